@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace vz {
+
+// The base of every window of the program. A window is laid out by its
+// generated .ui class and reacts to events; this base adds what the .ui
+// format cannot say: where a window is placed each time it goes from hidden
+// to shown, and the window's create event.
+class TForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Where the window is placed as it goes from hidden to shown.
+    enum class Placement {
+        Unchanged,     // wherever it last was
+        ScreenCenter,  // centred on the active window's screen (else the primary one)
+        DesktopCenter, // centred on the rectangle that spans all screens
+    };
+
+    explicit TForm(QWidget *parent = nullptr);
+
+    Placement placement() const { return m_placement; }
+    void setPlacement(Placement placement) { m_placement = placement; }
+
+    // Places the window by its rule now; used by showEvent.
+    void applyPlacement();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Placement m_placement = Placement::ScreenCenter;
+};
+
+// A window whose whole content comes from the .ui class `Layout`. The layout
+// is applied in the constructor; a window that has handlers binds them in its
+// own constructor, after this one has run.
+template<typename Layout>
+class TFormOf : public TForm
+{
+public:
+    explicit TFormOf(QWidget *parent = nullptr)
+        : TForm(parent)
+        , ui(std::make_unique<Layout>())
+    {
+        ui->setupUi(this);
+    }
+
+protected:
+    std::unique_ptr<Layout> ui;
+};
+
+} // namespace vz

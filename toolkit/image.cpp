@@ -1,0 +1,62 @@
+#include "image.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vz {
+
+TImage::TImage(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    m_stretched = QPixmap();
+    updateGeometry();
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    m_stretched = QPixmap();
+    update();
+}
+
+QSize TImage::sizeHint() const
+{
+    return m_picture.isNull() ? QWidget::sizeHint() : m_picture.deviceIndependentSize().toSize();
+}
+
+const QPixmap &TImage::shown()
+{
+    if (!m_stretch || m_picture.isNull())
+        return m_picture;
+    const QSize target = size() * devicePixelRatio();
+    if (m_stretched.size() != target) {
+        m_stretched = m_picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_stretched.setDevicePixelRatio(devicePixelRatio());
+    }
+    return m_stretched;
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    const QPixmap &pixmap = shown();
+    if (pixmap.isNull())
+        return;
+    QPainter painter(this);
+    // Only the part that needs repainting is copied.
+    const QRect dirty = event->rect();
+    const qreal ratio = pixmap.devicePixelRatio();
+    painter.drawPixmap(dirty, pixmap,
+                       QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
+                              dirty.height() * ratio));
+}
+
+} // namespace vz

@@ -1,0 +1,37 @@
+#include "paintbox.h"
+
+#include "pngimage.h"
+
+#include <QPainter>
+
+namespace vz {
+
+TPaintBox::TPaintBox(QWidget *parent)
+    : QWidget(parent)
+{
+    // Not opaque: Qt must repaint what lies beneath before every repaint,
+    // otherwise earlier frames would pile up.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    setAutoFillBackground(false);
+}
+
+void TPaintBox::Draw(int x, int y, const PngImage *image)
+{
+    if (!m_canvas || !image || image->isEmpty())
+        return;
+    m_canvas->drawImage(QPoint(x, y), image->drawable());
+}
+
+void TPaintBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    m_canvas = &painter;
+    // The handler is bound through vz::guarded, so nothing unwinds through
+    // here; resetting the canvas afterwards is still done unconditionally.
+    emit paint();
+    m_canvas = nullptr;
+}
+
+} // namespace vz

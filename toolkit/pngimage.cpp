@@ -1,0 +1,190 @@
+#include "pngimage.h"
+
+#include "exceptions.h"
+#include "resourcestore.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace vz {
+
+namespace {
+
+constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Largest edge we accept; far beyond any picture of this program but well
+// inside what QImage can address.
+constexpr quint32 kMaxEdge = 16384;
+// Deflate cannot expand data by more than about 1032:1.
+constexpr quint64 kMaxInflateRatio = 1032;
+
+[[noreturn]] void fail(const char *why)
+{
+    throw EInvalidGraphic(QStringLiteral("%1: %2").arg(QLatin1String(PngImage::TypeName),
+                                                       QLatin1String(why)));
+}
+
+quint32 readBigEndian32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case 0: return 1; // grey
+    case 2: return 3; // RGB
+    case 3: return 1; // palette
+    case 4: return 2; // grey + alpha
+    case 6: return 4; // RGBA
+    default: return 0;
+    }
+}
+
+bool depthAllowed(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
+
+bool acceptsType(QByteArray tag)
+{
+    if (tag.startsWith('.'))
+        tag.remove(0, 1);
+    return tag.compare("png", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QByteArray checkedPngCore(const QByteArray &png)
+{
+    const char *data = png.constData();
+    const qsizetype size = png.size();
+    if (size < qsizetype(kSignature.size())
+        || std::memcmp(data, kSignature.data(), kSignature.size()) != 0)
+        fail("not a PNG file");
+
+    QByteArray core(reinterpret_cast<const char *>(kSignature.data()), kSignature.size());
+    qsizetype pos = kSignature.size();
+    bool seenHeader = false;
+    bool seenEnd = false;
+    quint64 compressedBytes = 0;
+    quint64 rawBytes = 0;
+
+    while (!seenEnd) {
+        if (size - pos < 12)
+            fail("truncated file");
+        const quint32 length = readBigEndian32(data + pos);
+        if (length > 0x7fffffffu || quint64(length) > quint64(size - pos - 12))
+            fail("truncated chunk");
+        const char *type = data + pos + 4;
+        if (!isLetter(type[0]) || !isLetter(type[1]) || !isLetter(type[2]) || !isLetter(type[3]))
+            fail("malformed chunk");
+        const char *body = type + 4;
+        const quint32 storedCrc = readBigEndian32(body + length);
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(type),
+                                uInt(length + 4));
+        if (crc != storedCrc)
+            fail("chunk checksum mismatch");
+        const QByteArray name(type, 4);
+
+        if (!seenHeader) {
+            if (name != "IHDR" || length != 13)
+                fail("missing image header");
+            const quint32 width = readBigEndian32(body);
+            const quint32 height = readBigEndian32(body + 4);
+            const int depth = static_cast<unsigned char>(body[8]);
+            const int colourType = static_cast<unsigned char>(body[9]);
+            if (width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
+                fail("unsupported image size");
+            if (!depthAllowed(colourType, depth) || body[10] != 0 || body[11] != 0
+                || (body[12] != 0 && body[12] != 1))
+                fail("unsupported image format");
+            const quint64 rowBytes = (quint64(width) * channelsOf(colourType) * depth + 7) / 8;
+            rawBytes = quint64(height) * (rowBytes + 1);
+            seenHeader = true;
+        } else if (name == "IHDR") {
+            fail("repeated image header");
+        } else if (name == "IDAT") {
+            compressedBytes += length;
+        } else if (name == "IEND") {
+            seenEnd = true;
+        } else if (name != "PLTE" && name != "tRNS") {
+            // Ancillary chunks are dropped; an unknown critical one cannot be.
+            if (!(type[0] & 0x20))
+                fail("unknown critical chunk");
+            pos += 12 + qsizetype(length);
+            continue;
+        }
+        core.append(data + pos, 12 + qsizetype(length));
+        pos += 12 + qsizetype(length);
+    }
+
+    if (compressedBytes == 0)
+        fail("no image data");
+    if (rawBytes > compressedBytes * kMaxInflateRatio + 1024)
+        fail("image size exceeds its data");
+    return core;
+}
+
+void PngImage::LoadFromStore(const QByteArray &name)
+{
+    LoadFromStore(name, ResourceStore::instance());
+}
+
+void PngImage::LoadFromStore(const QByteArray &name, const ResourceStore &store)
+{
+    const ResourceEntry *entry = store.Find(name);
+    if (!entry)
+        throw EResNotFound(QStringLiteral("Resource \"%1\" not found").arg(QString::fromUtf8(name)));
+    if (!acceptsType(entry->type))
+        throw EInvalidGraphic(QStringLiteral("%1: Unsupported Resourcetype: %2 Resource Name: %3")
+                                  .arg(QLatin1String(TypeName), QString::fromUtf8(entry->type),
+                                       QString::fromUtf8(name)));
+    LoadFromBytes(entry->bytes);
+}
+
+void PngImage::LoadFromBytes(const QByteArray &png)
+{
+    QByteArray core = checkedPngCore(png);
+    QBuffer buffer(&core);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoTransform(false);
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull())
+        fail(qPrintable(reader.errorString()));
+    decoded.setColorSpace(QColorSpace());
+    QImage straight = decoded.convertToFormat(QImage::Format_ARGB32);
+    QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (straight.isNull() || premultiplied.isNull())
+        fail("out of memory");
+    m_straight = std::move(straight);
+    m_premultiplied = std::move(premultiplied);
+}
+
+void PngImage::Empty()
+{
+    m_straight = QImage();
+    m_premultiplied = QImage();
+}
+
+} // namespace vz
