@@ -54,6 +54,28 @@ TApplication::TApplication(int &argc, char **argv)
 {
 }
 
+TApplication::~TApplication()
+{
+    while (!m_forms.empty()) {
+        delete m_forms.back();
+        m_forms.pop_back();
+    }
+}
+
+void TApplication::adopt(QWidget *window)
+{
+    // Only the main window ends the program when it closes.
+    window->setAttribute(Qt::WA_QuitOnClose, m_forms.empty());
+    m_forms.push_back(window);
+}
+
+int TApplication::Run()
+{
+    if (QWidget *main = mainForm())
+        main->show();
+    return exec();
+}
+
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {

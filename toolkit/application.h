@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace vz {
 
@@ -18,8 +19,32 @@ class TApplication : public QApplication
     Q_OBJECT
 public:
     TApplication(int &argc, char **argv);
+    // Destroys the windows it created, the newest first.
+    ~TApplication() override;
+
+    // Creates a window of class T, applies its layout, stores it in `ref` and
+    // keeps it until the application ends. The first window created is the
+    // main window: closing it ends the program, also while other windows
+    // are open; closing any other window only hides it.
+    template<typename T>
+    void CreateForm(T *&ref)
+    {
+        auto *window = new T;
+        adopt(window);
+        ref = window;
+    }
+
+    QWidget *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front(); }
+
+    // Shows the main window and runs the event loop until it is closed.
+    int Run();
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void adopt(QWidget *window);
+
+    std::vector<QWidget *> m_forms;
 };
 
 // The default handler for an exception that escaped an event handler: its
@@ -65,7 +90,7 @@ QMetaObject::Connection bindHandler(Sender *sender, Signal signal, Receiver *rec
                                     void (Receiver::*handler)(QObject *))
 {
     return QObject::connect(sender, signal, receiver,
-                            guarded([receiver, handler, sender] { (receiver->*handler)(sender); }));
+                            guarded([receiver, handler, sender](auto &&...) { (receiver->*handler)(sender); }));
 }
 
 } // namespace vz

@@ -13,6 +13,7 @@ namespace vz {
 class TForm : public QMainWindow
 {
     Q_OBJECT
+    Q_PROPERTY(Placement placement READ placement WRITE setPlacement)
 public:
     // Where the window is placed as it goes from hidden to shown.
     enum class Placement {
@@ -20,6 +21,7 @@ public:
         ScreenCenter,  // centred on the active window's screen (else the primary one)
         DesktopCenter, // centred on the rectangle that spans all screens
     };
+    Q_ENUM(Placement)
 
     explicit TForm(QWidget *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "resourcestore.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <zlib.h>

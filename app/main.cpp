@@ -1,0 +1,28 @@
+// Start-up: registers the embedded frames (a static initialiser of the main
+// window's unit), creates the three windows in their fixed order, runs the
+// event loop until the main window closes and tears everything down.
+
+#include "Unit1.h"
+#include "unitabout.h"
+#include "unithelp.h"
+
+#include "toolkit/application.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    try {
+        vz::TApplication application(argc, argv);
+        application.CreateForm(Form1);
+        application.CreateForm(Formhelp);
+        application.CreateForm(Formabout);
+        return application.Run();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vizmora-simulator: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "vizmora-simulator: start-up failed\n");
+    }
+    return 1;
+}
