@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,11 @@ auto guarded(Fn &&fn)
 {
     return [fn = std::forward<Fn>(fn)](auto &&...args) {
         try {
-            std::invoke(fn, std::forward<decltype(args)>(args)...);
+            // A handler that takes none of the signal's arguments gets none.
+            if constexpr (std::is_invocable_v<const std::decay_t<Fn> &, decltype(args)...>)
+                std::invoke(fn, std::forward<decltype(args)>(args)...);
+            else
+                std::invoke(fn);
         } catch (...) {
             handleException(std::current_exception());
         }
