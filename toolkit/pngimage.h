@@ -35,6 +35,7 @@ public:
 
     int width() const { return m_straight.width(); }
     int height() const { return m_straight.height(); }
+    QSize size() const { return m_straight.size(); }
     bool isEmpty() const { return m_straight.isNull(); }
 
     // Format_ARGB32: straight alpha, as stored in the file.

@@ -1,0 +1,326 @@
+// The simulation as a person sees it: the four commands move it through its
+// stages and states, and every tick shows the next colour of the current
+// stage over the photograph, read back from what the window really shows.
+
+#include "Unit1.h"
+
+#include "toolkit/label.h"
+#include "toolkit/timer.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QPainter>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTest>
+
+#include <climits>
+
+namespace {
+
+QImage asRgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of any colour channel between two pictures of the
+// same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    Q_ASSERT(a.size() == b.size());
+    const QImage x = asRgb32(a), y = asRgb32(b);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
+                                std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                std::abs(qBlue(p[col]) - qBlue(q[col]))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+class TestSimulation : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    template<typename T = QWidget>
+    T *control(const char *name)
+    {
+        auto *widget = form->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+
+    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+
+    void run(const QString &commands)
+    {
+        for (const QString &command : commands.split(' ', Qt::SkipEmptyParts)) {
+            if (command == "start") click("BitBtn1");
+            else if (command == "stop") click("BitBtn2");
+            else if (command == "+") click("SpeedButton1");
+            else if (command == "-") click("SpeedButton2");
+            else if (command == "left") click("RadioButton1");
+            else if (command == "right") click("RadioButton2");
+            else QFAIL(qPrintable("unknown command " + command));
+        }
+    }
+
+    // What the window shows in the paint box's area right now.
+    QImage shown()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto *box = control("PaintBox1");
+        const QPoint at = box->mapTo(form.get(), QPoint());
+        return asRgb32(form->screen()
+                           ->grabWindow(form->winId(), at.x(), at.y(), box->width(), box->height())
+                           .toImage());
+    }
+
+    void tick() { form->Timer1Timer(form->Timer1); }
+
+    // The photograph with `frame` drawn over it where the window draws it.
+    QImage expectedWith(const QImage &photo, const vz::PngImage *frame)
+    {
+        QImage expected = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&expected);
+        painter.drawImage(QPoint(photo.width() / 2, photo.height() / 2 - 80), frame->pixels());
+        painter.end();
+        return asRgb32(expected);
+    }
+
+private slots:
+    void init()
+    {
+        AuraLevel = 0;
+        form = std::make_unique<TForm1>();
+        // Ticks are driven by the tests themselves; the timer runs on, but
+        // its ticks are not delivered.
+        form->Timer1->blockSignals(true);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void states_data()
+    {
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("frames"); // stem and side of the frame set, "absent" or "emptied"
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("running"); // the enabled state of every control follows
+
+        const QColor lime(0, 255, 0), red(255, 0, 0), green(0, 128, 0);
+        const QString idle = "Vizmora Time=0 minutes.";
+        QTest::newRow("initial") << "" << 0 << "absent" << idle << lime << false;
+        QTest::newRow("side chosen, not started") << "right" << 0 << "absent" << idle << lime << false;
+        QTest::newRow("start left") << "start" << 1 << "blindspotl" << "Vizmora Time=5 minutes." << red << true;
+        QTest::newRow("start right") << "right start" << 1 << "blindspotr" << "Vizmora Time=5 minutes." << red << true;
+        QTest::newRow("grow") << "start +" << 2 << "aura1-l" << "Vizmora Time=10 minutes." << red << true;
+        QTest::newRow("grow to 20 minutes") << "right start + + +" << 4 << "aura3-r" << "Vizmora Time=20 minutes." << red << true;
+        QTest::newRow("seven grows") << "start + + + + + + +" << 8 << "aura7-l" << "Vizmora Time=40 minutes." << red << true;
+        QTest::newRow("grow at the top") << "start + + + + + + + + +" << 8 << "aura7-l" << "Vizmora Time=40 minutes." << red << true;
+        QTest::newRow("seven shrinks back") << "start + + + + + + + - - - - - - -" << 1 << "blindspotl" << "Vizmora Time=5 minutes." << red << true;
+        QTest::newRow("shrink at the bottom") << "start - -" << 1 << "blindspotl" << "Vizmora Time=5 minutes." << red << true;
+        QTest::newRow("side locked while running") << "start right +" << 2 << "aura1-l" << "Vizmora Time=10 minutes." << red << true;
+        QTest::newRow("stop") << "start + + stop" << 0 << "emptied" << idle << green << false;
+        QTest::newRow("commands ignored when stopped") << "start stop + - stop" << 0 << "emptied" << idle << green << false;
+        QTest::newRow("start after stop") << "start + + + stop right start" << 1 << "blindspotr" << "Vizmora Time=5 minutes." << red << true;
+    }
+
+    void states()
+    {
+        QFETCH(QString, commands);
+        QFETCH(int, level);
+        QFETCH(QString, frames);
+        QFETCH(QString, caption);
+        QFETCH(QColor, colour);
+        QFETCH(bool, running);
+
+        run(commands);
+        QCOMPARE(AuraLevel, level);
+        QCOMPARE(control<QLabel>("Label1")->text(), caption);
+        QCOMPARE(control<vz::TLabel>("Label1")->color(), colour);
+        QCOMPARE(control("BitBtn1")->isEnabled(), !running);
+        QCOMPARE(control("BitBtn2")->isEnabled(), running);
+        QCOMPARE(control("SpeedButton1")->isEnabled(), running);
+        QCOMPARE(control("SpeedButton2")->isEnabled(), running);
+        QCOMPARE(control("GroupBox2")->isEnabled(), !running);
+        QCOMPARE(control("RadioButton1")->isEnabled(), !running);
+        QCOMPARE(control("RadioButton2")->isEnabled(), !running);
+        QVERIFY(control("SpinEdit1")->isEnabled());
+        QVERIFY(form->Timer1->enabled());
+        QVERIFY(form->Timer1->isRunning());
+
+        const std::array<vz::PngImage *, 3> set = {form->FrameImage1.get(), form->FrameImage2.get(),
+                                                  form->FrameImage3.get()};
+        for (int number = 1; number <= 3; ++number) {
+            const vz::PngImage *image = set[number - 1];
+            if (frames == "absent") {
+                QVERIFY(!image);
+            } else if (frames == "emptied") {
+                QVERIFY(image);
+                QCOMPARE(image->width(), 0);
+                QCOMPARE(image->height(), 0);
+            } else {
+                QVERIFY(image);
+                vz::PngImage reference;
+                reference.LoadFromStore((frames + QString::number(number)).toLatin1());
+                QCOMPARE(image->pixels(), reference.pixels());
+            }
+        }
+    }
+
+    void manyCommandsKeepOneFrameSet()
+    {
+        QRandomGenerator random(20261215);
+        const QStringList commands = {"start", "stop", "+", "-", "left", "right"};
+        for (int i = 0; i < 400; ++i) {
+            run(commands[random.bounded(int(commands.size()))]);
+            const bool running = control("BitBtn2")->isEnabled();
+            QVERIFY(running ? (AuraLevel >= 1 && AuraLevel <= 8) : AuraLevel == 0);
+            if (form->FrameImage1) {
+                QVERIFY(form->FrameImage2 && form->FrameImage3);
+                QCOMPARE(form->FrameImage1->isEmpty(), !running);
+                QCOMPARE(form->FrameImage1->pixels().convertToFormat(QImage::Format_Alpha8),
+                         form->FrameImage3->pixels().convertToFormat(QImage::Format_Alpha8));
+            }
+        }
+    }
+
+    void commandsShowAtTheNextTick()
+    {
+        const QImage photo = shown();
+        run("start");
+        QCOMPARE(shown(), photo);
+        tick();
+        QVERIFY(shown() != photo);
+        const QImage blindSpot = shown();
+        run("+");
+        QCOMPARE(shown(), blindSpot);
+        form->FrameCounter -= 1; // show the same colour again
+        tick();
+        QCOMPARE(largestDifference(shown(), expectedWith(photo, form->currentFrame())), 0);
+
+        run("stop");
+        QVERIFY(shown() != photo);
+        tick();
+        QCOMPARE(shown(), photo);
+        // The counter goes on while nothing is shown.
+        const auto before = form->FrameCounter;
+        tick();
+        QCOMPARE(form->FrameCounter, before + 1);
+    }
+
+    void drawing_data()
+    {
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<int>("counterBefore");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRgb>("colour");
+
+        const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+        QTest::newRow("blind spot, counter 0: red") << "start" << -1 << 800 << red;
+        QTest::newRow("counter 1: green") << "start" << 0 << 800 << lime;
+        QTest::newRow("counter 2: blue") << "start" << 1 << 800 << blue;
+        QTest::newRow("counter 3: red again") << "start" << 2 << 800 << red;
+        QTest::newRow("past the largest counter: green") << "start" << INT_MAX << 800 << lime;
+        QTest::newRow("odd width keeps x at 400") << "start" << -1 << 801 << red;
+        QTest::newRow("right side") << "right start" << 0 << 800 << lime;
+        QTest::newRow("largest stage, cut at the bottom") << "start + + + + + + +" << -1 << 800 << qRgb(253, 94, 95);
+        QTest::newRow("largest stage, wider window") << "right start + + + + + + +" << 1 << 1000 << blue;
+    }
+
+    void drawing()
+    {
+        QFETCH(QString, commands);
+        QFETCH(int, counterBefore);
+        QFETCH(int, width);
+        QFETCH(QRgb, colour);
+
+        form->resize(width, form->height());
+        QTRY_COMPARE(control("PaintBox1")->width(), width);
+        const QImage photo = shown();
+        QCOMPARE(photo.size(), QSize(width, 410));
+
+        run(commands);
+        form->FrameCounter = counterBefore;
+        tick();
+        const vz::PngImage *frame = form->currentFrame();
+        QVERIFY(frame && !frame->isEmpty());
+
+        const QImage now = shown();
+        QCOMPARE(largestDifference(now, expectedWith(photo, frame)), 0);
+
+        // The frame's top-left pixel lies at (width / 2, 125): its first
+        // opaque pixel sits where it should, and the photograph is untouched
+        // outside the frame.
+        const QPoint origin(width / 2, 125);
+        const QImage pixels = frame->pixels();
+        QPoint firstOpaque(-1, -1);
+        for (int y = 0; y < pixels.height() && firstOpaque.x() < 0; ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (qAlpha(pixels.pixel(x, y)) == 255) {
+                    firstOpaque = QPoint(x, y);
+                    break;
+                }
+        QCOMPARE(now.pixel(origin + firstOpaque), colour);
+        const QRect drawn(origin, frame->size());
+        for (int y = 0; y < now.height(); y += 7)
+            for (int x = 0; x < now.width(); x += 7)
+                if (!drawn.contains(x, y))
+                    QCOMPARE(now.pixel(x, y), photo.pixel(x, y));
+
+        // A repaint that no tick asked for shows the same frame.
+        control("PaintBox1")->repaint();
+        QCOMPARE(shown(), now);
+    }
+
+    void halfTransparentPixelsBlendOverThePhotograph()
+    {
+        const QImage photo = shown();
+        run("start + + + + + + +");
+        form->FrameCounter = -1;
+        tick();
+        const QImage now = shown();
+        const QImage pixels = form->FrameImage1->pixels();
+        int checked = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QRgb source = pixels.pixel(x, y);
+                const int alpha = qAlpha(source);
+                if (alpha < 60 || alpha > 200 || 125 + y >= now.height())
+                    continue;
+                const QRgb under = photo.pixel(400 + x, 125 + y);
+                const QRgb over = now.pixel(400 + x, 125 + y);
+                const auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha)) / 255.0; };
+                QVERIFY(std::abs(qRed(over) - mix(qRed(source), qRed(under))) <= 1.5);
+                QVERIFY(std::abs(qGreen(over) - mix(qGreen(source), qGreen(under))) <= 1.5);
+                QVERIFY(std::abs(qBlue(over) - mix(qBlue(source), qBlue(under))) <= 1.5);
+                ++checked;
+            }
+        }
+        QVERIFY2(checked > 100, "the largest frame has a soft edge");
+    }
+
+    void tickTakesThePeriodFromTheSpeedField()
+    {
+        QCOMPARE(form->Timer1->interval(), 1000u);
+        tick();
+        QCOMPARE(form->Timer1->interval(), 50u);
+    }
+};
+
+QTEST_MAIN(TestSimulation)
+#include "tst_simulation.moc"
