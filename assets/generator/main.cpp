@@ -1,6 +1,7 @@
 // Computes every picture the program embeds and writes them into the build
 // tree: the 48 frames of the disturbance as PNG files plus a C++ byte table
-// of them, the photograph (progressive JPEG) and the icon (PNG).
+// of them, the photograph (progressive JPEG) and the icon (PNG, plus the
+// sizes the desktop and Windows installers want).
 //
 // Usage: vizmora-assetgen <output folder>
 
@@ -90,7 +91,19 @@ int main(int argc, char **argv)
         writeFile(out.filePath(QStringLiteral("embeddedframes_data.cpp")), byteTable(files));
         writeFile(out.filePath(QStringLiteral("photo.jpg")),
                   encode(assets::paintPhotograph(), "jpeg", true));
-        writeFile(out.filePath(QStringLiteral("icon.png")), encode(assets::paintIcon(), "png"));
+        const QImage icon = assets::paintIcon();
+        writeFile(out.filePath(QStringLiteral("icon.png")), encode(icon, "png"));
+        // The desktop's icon theme and Windows want the icon at their own
+        // sizes; the program itself uses the 144-pixel original.
+        if (!out.mkpath(QStringLiteral("icons")))
+            throw std::runtime_error("cannot create the icons folder");
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const QImage scaled =
+                icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            writeFile(out.filePath(QStringLiteral("icons/%1.png").arg(size)), encode(scaled, "png"));
+        }
+        writeFile(out.filePath(QStringLiteral("icon.ico")),
+                  encode(icon.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "ico"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vizmora-assetgen: %s\n", e.what());
         return 1;
