@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdlib>
 
 namespace vz {
 
@@ -17,13 +17,27 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Keys whose character the field accepts besides digits, "+" and "-".
-bool isAllowedControlKey(QKeyEvent *event)
+QStringView leadingDigits(QStringView text)
 {
-    return event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Tab
-        || event->key() == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)
-        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::SelectAll);
+    const auto end = std::find_if_not(text.begin(), text.end(), isAsciiDigit);
+    return text.first(end - text.begin());
+}
+
+// Whether a key press may reach the line edit. Keys that type nothing edit as
+// usual; of the characters, only digits, signs, backspace, tab and the
+// clipboard and undo shortcuts get through.
+bool isAllowedKey(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    // X11 gives Delete the DEL character, but it types nothing.
+    if (typed.isEmpty() || event->key() == Qt::Key_Delete)
+        return true;
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Undo))
+        return true;
+    return std::all_of(typed.begin(), typed.end(), [](QChar c) {
+        return isAsciiDigit(c) || c == u'+' || c == u'-' || c == u'\b' || c == u'\t';
+    });
 }
 
 } // namespace
@@ -31,9 +45,8 @@ bool isAllowedControlKey(QKeyEvent *event)
 TSpinEdit::TSpinEdit(QWidget *parent)
     : QAbstractSpinBox(parent)
 {
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setKeyboardTracking(true);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // Input methods would commit text past keyPressEvent and its filter.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->setText(QString::number(m_value));
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::textChangedTo);
 }
@@ -64,49 +77,47 @@ QString TSpinEdit::Text() const
 
 void TSpinEdit::setText(const QString &text)
 {
-    // QLineEdit emits textChanged synchronously, and nothing for equal text.
+    // QLineEdit emits textChanged before it returns, and nothing for equal
+    // text; that gives the change event its timing.
     lineEdit()->setText(text);
 }
 
 std::optional<int> TSpinEdit::valueOfText(const QString &text, int min, int max,
                                           const QLocale &locale)
 {
-    const QString trimmed = text.trimmed();
-    const QString point = locale.decimalPoint();
-    qsizetype i = 0;
+    QStringView rest = QStringView(text).trimmed();
     bool negative = false;
-    if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-'))
-        negative = trimmed[i++] == u'-';
-
-    QString whole;
-    while (i < trimmed.size() && isAsciiDigit(trimmed[i]))
-        whole += trimmed[i++];
-    QString fraction;
-    if (!point.isEmpty() && QStringView(trimmed).sliced(i).startsWith(point)) {
-        i += point.size();
-        while (i < trimmed.size() && isAsciiDigit(trimmed[i]))
-            fraction += trimmed[i++];
+    if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-')) {
+        negative = rest.front() == u'-';
+        rest = rest.sliced(1);
     }
-    if (i != trimmed.size() || (whole.isEmpty() && fraction.isEmpty()))
+    const QStringView whole = leadingDigits(rest);
+    rest = rest.sliced(whole.size());
+    QStringView fraction;
+    const QString point = locale.decimalPoint();
+    if (rest.startsWith(point)) {
+        fraction = leadingDigits(rest.sliced(point.size()));
+        rest = rest.sliced(point.size() + fraction.size());
+    }
+    if (!rest.isEmpty() || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
 
-    // Leading zeros say nothing; a whole part of five or more digits is far
-    // outside any range this field serves, so it is not converted at all.
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole.remove(0, 1);
-    double number;
-    if (whole.size() > 9) {
-        number = std::numeric_limits<double>::infinity();
-    } else {
-        const QString plain = (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.'
-            + fraction.left(32) + u'0';
-        number = plain.toDouble();
+    // Rounded on the digits themselves, so that any number of them is read
+    // exactly and in one pass. Past the cap the number is out of every int
+    // range, where only its sign still matters.
+    constexpr qint64 cap = qint64(1) << 40;
+    qint64 magnitude = 0;
+    for (QChar digit : whole)
+        magnitude = std::min(magnitude * 10 + digit.digitValue(), cap);
+    if (!fraction.isEmpty()) {
+        const QChar first = fraction.front();
+        const bool restIsZero = std::all_of(fraction.begin() + 1, fraction.end(),
+                                            [](QChar c) { return c == u'0'; });
+        // A half goes to the even neighbour.
+        if (first > u'5' || (first == u'5' && (!restIsZero || magnitude % 2 == 1)))
+            ++magnitude;
     }
-    if (negative)
-        number = -number;
-    const double limited = std::clamp(number, double(min), double(max));
-    // nearbyint rounds in the default mode, to nearest with halves to even.
-    return int(std::nearbyint(limited));
+    return int(std::clamp<qint64>(negative ? -magnitude : magnitude, min, max));
 }
 
 void TSpinEdit::textChangedTo(const QString &text)
@@ -122,17 +133,13 @@ void TSpinEdit::stepBy(int steps)
     if (stepped == m_value)
         return;
     setText(QString::number(stepped));
-    lineEdit()->selectAll();
+    selectAll();
 }
 
 QValidator::State TSpinEdit::validate(QString &, int &) const
 {
     // Any text may stand in the field; the value rules decide what it means.
     return QValidator::Acceptable;
-}
-
-void TSpinEdit::fixup(QString &) const
-{
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
@@ -147,24 +154,46 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QString typed = event->text();
-    const bool producesCharacter = !typed.isEmpty();
-    if (producesCharacter && !isAllowedControlKey(event)) {
-        const bool accepted = std::all_of(typed.begin(), typed.end(), [](QChar c) {
-            return isAsciiDigit(c) || c == u'+' || c == u'-';
-        });
-        if (!accepted) {
-            event->accept();
-            return;
-        }
+    if (!isAllowedKey(event)) {
+        event->accept();
+        return;
     }
-    QAbstractSpinBox::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // One step whatever the modifiers; QAbstractSpinBox takes ten with Ctrl.
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Only the arrows and Up/Down step; QAbstractSpinBox would take ten.
+        event->ignore();
+        return;
+    default:
+        QAbstractSpinBox::keyPressEvent(event);
+    }
+}
+
+void TSpinEdit::wheelEvent(QWheelEvent *event)
+{
+    // A notch of the wheel is one step, like an arrow click; QAbstractSpinBox
+    // takes ten with Ctrl. Fine-grained wheels deliver a notch in parts.
+    m_wheelDelta += event->angleDelta().y();
+    const int notches = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelDelta -= notches * QWheelEvent::DefaultDeltasPerStep;
+    for (int i = 0; i < std::abs(notches); ++i)
+        stepBy(notches > 0 ? 1 : -1);
+    event->accept();
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    setText(QString::number(m_value));
+    // A menu or the context menu holds the focus only while it is open, and
+    // the user is still editing the field under it.
+    if (event->reason() != Qt::PopupFocusReason)
+        setText(QString::number(m_value));
 }
 
 } // namespace vz

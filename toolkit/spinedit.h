@@ -15,9 +15,11 @@ namespace vz {
 //   emitted: a text that reads as a number (locale decimal notation, no
 //   thousands separator) gives that number limited to the range and rounded
 //   half to even; any other text keeps the previous value;
-// - the arrows and the Up/Down keys step the value by one and rewrite the
-//   text; at a limit they change nothing;
-// - losing the focus rewrites the text to show the value;
+// - the arrows, the Up/Down keys and a notch of the wheel step the value by
+//   one and rewrite the text; at a limit they change nothing; Page Up/Down
+//   do not step;
+// - losing the focus, other than to a menu, rewrites the text to show the
+//   value;
 // - setText() with the text the field already shows does nothing; any other
 //   text emits `change` exactly once, before setText() returns.
 class TSpinEdit : public QAbstractSpinBox
@@ -48,7 +50,6 @@ public:
 
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
 
 signals:
     // After every change of the text, whatever caused it.
@@ -57,6 +58,7 @@ signals:
 protected:
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -65,6 +67,7 @@ private:
     int m_min = 1;
     int m_max = 999;
     int m_value = 50;
+    int m_wheelDelta = 0;
 };
 
 } // namespace vz
