@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QPointF>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace assets {
