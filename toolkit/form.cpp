@@ -47,8 +47,32 @@ void TForm::applyPlacement()
 void TForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    applyPlacement();
+    // On X11 the frame does not exist before the window manager has mapped
+    // the window, so the first placement of a new window centres its client
+    // area; it is corrected once the window is exposed.
+    if (QWindow *window = windowHandle()) {
+        window->installEventFilter(this);
+        m_placementPending = true;
+    }
+}
+
+void TForm::hideEvent(QHideEvent *event)
+{
+    m_placementPending = false;
+    QMainWindow::hideEvent(event);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_placementPending && event->type() == QEvent::Expose && watched == windowHandle()
+        && windowHandle()->isExposed()) {
+        m_placementPending = false;
         applyPlacement();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace vz

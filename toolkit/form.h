@@ -33,9 +33,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Placement m_placement = Placement::ScreenCenter;
+    // Set from a show until the window is first exposed, when the placement
+    // is made again with the frame the window manager has now added.
+    bool m_placementPending = false;
 };
 
 // A window whose whole content comes from the .ui class `Layout`. The layout

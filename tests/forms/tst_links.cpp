@@ -1,0 +1,166 @@
+// The About menu's web links: which addresses reach the desktop, and what the
+// user sees when opening one fails.
+
+#include "Unit1.h"
+
+#include "toolkit/application.h"
+#include "toolkit/urlopener.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct Message
+{
+    vz::MessageKind kind;
+    QString text;
+};
+
+} // namespace
+
+class TestLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addresses_data();
+    void addresses();
+    void failingOpenerShowsOneMessage_data();
+    void failingOpenerShowsOneMessage();
+    void refusedAddressShowsNothing();
+
+private:
+    void choose(const QString &menuItem);
+
+    std::unique_ptr<TForm1> form;
+    QStringList opened;
+    QList<Message> messages;
+};
+
+void TestLinks::init()
+{
+    opened.clear();
+    messages.clear();
+    vz::setUrlOpener([this](const QString &address) {
+        opened << address;
+        return true;
+    });
+    vz::setMessagePresenter(
+        [this](vz::MessageKind kind, const QString &text) { messages.append({kind, text}); });
+    form = std::make_unique<TForm1>();
+}
+
+void TestLinks::cleanup()
+{
+    form.reset();
+    vz::setUrlOpener({});
+    vz::setMessagePresenter({});
+}
+
+void TestLinks::choose(const QString &menuItem)
+{
+    auto *action = form->findChild<QAction *>(menuItem);
+    QVERIFY2(action, qPrintable(menuItem));
+    action->trigger();
+}
+
+void TestLinks::addresses_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("hasStoreId");
+
+    QTest::newRow("mobile edition's store page") << "MenuItem5" << "https" << "/store/apps/details" << true;
+    QTest::newRow("migraine information site") << "MenuItem6" << "https" << "/" << false;
+    QTest::newRow("toolkit's home page, plain http") << "MenuItem7" << "http" << "/" << false;
+}
+
+void TestLinks::addresses()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, scheme);
+    QFETCH(QString, path);
+    QFETCH(bool, hasStoreId);
+
+    // Every choice opens the page again.
+    choose(menuItem);
+    choose(menuItem);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(1), opened.at(0));
+
+    const QString &address = opened.at(0);
+    QVERIFY2(QUrl(address).toString(QUrl::FullyEncoded) == address,
+             "the address should be plain ASCII and need no encoding");
+    const QUrl url(address, QUrl::StrictMode);
+    QVERIFY2(url.isValid(), qPrintable(address));
+    QCOMPARE(url.scheme(), scheme);
+    QVERIFY(!url.host().isEmpty());
+    QCOMPARE(url.path(), path);
+    QVERIFY(url.fragment().isNull());
+
+    if (!hasStoreId) {
+        QVERIFY2(!url.hasQuery(), qPrintable(address));
+        return;
+    }
+    const auto items = QUrlQuery(url).queryItems();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.at(0).first, QStringLiteral("id"));
+    static const QRegularExpression reverseDomain(
+        QStringLiteral("^[a-z][a-z0-9]*\\.[a-z][a-z0-9]*\\.[a-z][a-z0-9]*$"));
+    QVERIFY2(reverseDomain.match(items.at(0).second).hasMatch(), qPrintable(items.at(0).second));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestLinks::failingOpenerShowsOneMessage_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::newRow("store page") << "MenuItem5";
+    QTest::newRow("information site") << "MenuItem6";
+    QTest::newRow("toolkit's home page") << "MenuItem7";
+}
+
+void TestLinks::failingOpenerShowsOneMessage()
+{
+    QFETCH(QString, menuItem);
+    vz::setUrlOpener([](const QString &) -> bool { throw std::runtime_error("no desktop"); });
+
+    choose(menuItem);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).kind, vz::MessageKind::Plain);
+    QCOMPARE(messages.at(0).text, QStringLiteral("Something went wrong! Internet connection!"));
+
+    // The program goes on: the next command works as usual.
+    vz::setUrlOpener([this](const QString &address) {
+        opened << address;
+        return true;
+    });
+    choose(menuItem);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestLinks::refusedAddressShowsNothing()
+{
+    vz::setUrlOpener([this](const QString &address) {
+        opened << address;
+        return false;
+    });
+    for (const char *item : {"MenuItem5", "MenuItem6", "MenuItem7"})
+        choose(QLatin1String(item));
+    QCOMPARE(opened.size(), 3);
+    QVERIFY(messages.isEmpty());
+}
+
+QTEST_MAIN(TestLinks)
+#include "tst_links.moc"
