@@ -1,0 +1,94 @@
+// How exactly the program's ticks keep their period, side by side with a
+// bare precise QTimer of the same period in the same run. Errors are the
+// differences between each tick-to-tick time and the period.
+
+#include "benchmain.h"
+
+#include "Unit1.h"
+
+#include "toolkit/spinedit.h"
+#include "toolkit/timer.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int kTicks = 300;
+
+// Collects the times between `count` consecutive emissions of `signal`.
+template<typename Sender, typename Signal>
+std::vector<double> tickTimes(Sender *sender, Signal signal, int count)
+{
+    std::vector<double> times;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    qint64 last = -1;
+    const auto connection = QObject::connect(sender, signal, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            times.push_back((now - last) / 1e6);
+        last = now;
+        if (int(times.size()) == count)
+            loop.quit();
+    });
+    clock.start();
+    loop.exec();
+    QObject::disconnect(connection);
+    return times;
+}
+
+void report(benchmark::State &state, std::vector<double> times, double period)
+{
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    std::vector<double> errors;
+    for (double t : times)
+        errors.push_back(std::abs(t - period));
+    std::sort(errors.begin(), errors.end());
+    state.counters["mean_period_ms"] = mean;
+    state.counters["mean_off_pct"] = 100.0 * (mean - period) / period;
+    state.counters["median_err_ms"] = errors[errors.size() / 2];
+    state.counters["p99_err_ms"] = errors[size_t(errors.size() * 0.99)];
+}
+
+void BM_ProgramTicks(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    TForm1 form;
+    form.show();
+    // The largest stage, so every tick repaints the biggest frame.
+    for (const char *name : {"BitBtn1", "SpeedButton1", "SpeedButton1", "SpeedButton1",
+                             "SpeedButton1", "SpeedButton1", "SpeedButton1", "SpeedButton1"})
+        form.findChild<QAbstractButton *>(name)->click();
+    form.findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
+    // Past the first, one-second tick and the restart at the new period.
+    tickTimes(form.Timer1, &vz::TTimer::timer, 2);
+    for (auto _ : state)
+        report(state, tickTimes(form.Timer1, &vz::TTimer::timer, kTicks), period);
+    AuraLevel = 0;
+}
+
+void BM_BareQTimer(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(period);
+    tickTimes(&timer, &QTimer::timeout, 1);
+    for (auto _ : state)
+        report(state, tickTimes(&timer, &QTimer::timeout, kTicks), period);
+}
+
+} // namespace
+
+BENCHMARK(BM_ProgramTicks)->Arg(1)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQTimer)->Arg(1)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+VIZMORA_BENCHMARK_MAIN()

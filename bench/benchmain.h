@@ -1,0 +1,22 @@
+#pragma once
+
+// The entry point shared by the benchmarks: a QApplication on the offscreen
+// platform unless another is asked for, then Google Benchmark.
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#define VIZMORA_BENCHMARK_MAIN()                                                                   \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        QApplication application(argc, argv);                                                      \
+        benchmark::Initialize(&argc, argv);                                                        \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                    \
+            return 1;                                                                              \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
+    }
