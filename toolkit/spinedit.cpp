@@ -190,9 +190,9 @@ void TSpinEdit::wheelEvent(QWheelEvent *event)
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusOutEvent(event);
-    // A menu or the context menu holds the focus only while it is open, and
-    // the user is still editing the field under it.
-    if (event->reason() != Qt::PopupFocusReason)
+    // The menu bar and the menus hold the focus only while the user is in
+    // them, and the field under them is still being edited.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason)
         setText(QString::number(m_value));
 }
 

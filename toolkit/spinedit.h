@@ -18,8 +18,8 @@ namespace vz {
 // - the arrows, the Up/Down keys and a notch of the wheel step the value by
 //   one and rewrite the text; at a limit they change nothing; Page Up/Down
 //   do not step;
-// - losing the focus, other than to a menu, rewrites the text to show the
-//   value;
+// - losing the focus, other than to the menu bar or a menu, rewrites the
+//   text to show the value;
 // - setText() with the text the field already shows does nothing; any other
 //   text emits `change` exactly once, before setText() returns.
 class TSpinEdit : public QAbstractSpinBox

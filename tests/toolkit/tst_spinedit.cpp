@@ -280,9 +280,11 @@ void tst_SpinEdit::openingAMenuKeepsTheText()
 {
     vz::TSpinEdit field;
     field.setText("0");
-    QFocusEvent menuOpens(QEvent::FocusOut, Qt::PopupFocusReason);
-    QApplication::sendEvent(&field, &menuOpens);
-    QCOMPARE(field.Text(), "0");
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent menuOpens(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&field, &menuOpens);
+        QCOMPARE(field.Text(), "0");
+    }
 }
 
 void tst_SpinEdit::setTextRaisesOneChangeWhenTheTextDiffers_data()
