@@ -264,8 +264,8 @@ void paintSea(QPainter &p, Random &random)
         const double y = kHorizon + kGroundSpan * s;
         const double shoreX = kVanishingX + kShoreline * s;
         const double x = random.between(-20, shoreX + 10);
-        const double length = random.between(6, 30) * (0.15 + s * 1.5);
-        const double thickness = std::max(0.5, random.between(0.8, 2.4) * s);
+        const double length = random.between(6, 26) * (0.15 + s * 0.9);
+        const double thickness = std::max(0.5, random.between(0.8, 1.8) * s);
         const double sunward = 1.0 - std::clamp(x / 600.0, 0.0, 1.0);
         const double light = random.next() * (0.55 + 0.45 * sunward);
         const QColor crest = light > 0.62 ? QColor(236, 246, 250, int(40 + 150 * light))
@@ -277,15 +277,22 @@ void paintSea(QPainter &p, Random &random)
                    QPointF(x + length / 2 - 2, y + thickness + 0.8));
     }
 
-    // Breakers running in towards the beach.
+    // Low breakers running in towards the beach: broken lines of foam that
+    // thin out with distance.
     for (int row = 0; row < 3; ++row) {
-        const double offset = kShoreline - 38.0 - 45.0 * row;
-        for (double z = firstVisibleDepth(offset, 0); z < 40; z *= 1.0 + random.between(0.02, 0.09)) {
-            const double z2 = z * (1.0 + random.between(0.02, 0.08));
-            const double width = std::max(0.7, 9.0 / z);
-            p.setPen(QPen(QColor(245, 250, 252, int(140 - 30 * row)), width, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(ground(offset + random.between(-6, 6), z), ground(offset, z2));
-            z = z2;
+        const double offset = kShoreline - 40.0 - 50.0 * row;
+        double z = firstVisibleDepth(offset, 0);
+        while (z < 40) {
+            const double z2 = z * (1.0 + random.between(0.15, 0.45));
+            QPainterPath foam;
+            foam.moveTo(ground(offset, z));
+            for (double t = 0.2; t <= 1.0001; t += 0.2)
+                foam.lineTo(ground(offset + random.between(-5, 5), z + (z2 - z) * t));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(240, 248, 250, int(95 - 25 * row)), std::max(0.6, 6.0 / z),
+                          Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(foam);
+            z = z2 * (1.0 + random.between(0.01, 0.06));
         }
     }
     p.restore();
@@ -421,6 +428,10 @@ void paintBuildings(QPainter &p, Random &random)
         light.setColorAt(1, mix(b.wall.darker(108), kHaze, haze));
         p.setBrush(light);
         p.drawPolygon(side);
+        // The roof's parapet catches the light along the top.
+        p.setPen(QPen(mix(b.wall.darker(125), kHaze, haze), std::max(0.5, 7.0 / b.nearZ)));
+        p.drawLine(side[1], side[2]);
+        p.setPen(Qt::NoPen);
 
         // Windows and balconies, floor by floor, where they are big enough
         // to be seen.
