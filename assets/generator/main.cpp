@@ -16,6 +16,8 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <initializer_list>
+#include <stdexcept>
 
 namespace {
 
@@ -40,6 +42,31 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// Qt's ICO writer stores one picture per file, but Explorer wants every size
+// it shows in the one file; so each size is encoded alone and the single
+// entries are joined under one directory, their data offsets moved.
+QByteArray multiSizeIco(const QImage &icon, std::initializer_list<int> sizes)
+{
+    constexpr qsizetype headerSize = 6;
+    constexpr qsizetype entrySize = 16;
+    QByteArray directory;
+    QByteArray data;
+    for (int size : sizes) {
+        const QByteArray single = encode(
+            icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "ico");
+        if (single.size() <= headerSize + entrySize || single[4] != 1 || single[5] != 0)
+            throw std::runtime_error("unexpected ICO layout from Qt");
+        QByteArray entry = single.mid(headerSize, entrySize);
+        const quint32 offset = quint32(headerSize + entrySize * qsizetype(sizes.size()) + data.size());
+        for (int i = 0; i < 4; ++i)
+            entry[12 + i] = char((offset >> (8 * i)) & 0xff);
+        directory += entry;
+        data += single.mid(headerSize + entrySize);
+    }
+    const char header[headerSize] = {0, 0, 1, 0, char(sizes.size()), 0};
+    return QByteArray(header, headerSize) + directory + data;
 }
 
 QByteArray byteTable(const std::vector<std::pair<QString, QByteArray>> &files)
@@ -102,8 +129,7 @@ int main(int argc, char **argv)
                 icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             writeFile(out.filePath(QStringLiteral("icons/%1.png").arg(size)), encode(scaled, "png"));
         }
-        writeFile(out.filePath(QStringLiteral("icon.ico")),
-                  encode(icon.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "ico"));
+        writeFile(out.filePath(QStringLiteral("icon.ico")), multiSizeIco(icon, {16, 24, 32, 48, 64, 256}));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vizmora-assetgen: %s\n", e.what());
         return 1;
