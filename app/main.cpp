@@ -7,12 +7,14 @@
 #include "unithelp.h"
 
 #include "toolkit/application.h"
+#include "toolkit/memory.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char *argv[])
 {
+    vz::keepFreedMemoryForReuse();
     try {
         vz::TApplication application(argc, argv);
         application.CreateForm(Form1);

@@ -1,7 +1,10 @@
 #pragma once
 
 // The entry point shared by the benchmarks: a QApplication on the offscreen
-// platform unless another is asked for, then Google Benchmark.
+// platform unless another is asked for, then Google Benchmark; memory is
+// set up as the program sets it up.
+
+#include "toolkit/memory.h"
 
 #include <QApplication>
 
@@ -10,6 +13,7 @@
 #define VIZMORA_BENCHMARK_MAIN()                                                                   \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        vz::keepFreedMemoryForReuse(); /* as the program does */                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         QApplication application(argc, argv);                                                      \
