@@ -10,6 +10,8 @@
 #include "toolkit/timer.h"
 #include "toolkit/urlopener.h"
 
+#include <QShortcut>
+
 #include <array>
 
 std::int32_t AuraLevel = 0;
@@ -73,6 +75,7 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     // The timer counts from the moment the layout stands, before FormCreate.
     Timer1 = new vz::TTimer(this);
+    MenuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
 
     using vz::bindHandler;
     bindHandler(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -88,6 +91,7 @@ TForm1::TForm1(QWidget *parent)
     bindHandler(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
     bindHandler(ui->MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
     bindHandler(ui->MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    bindHandler(MenuKey, &QShortcut::activated, this, &TForm1::MenuKeyActivated);
 
     FormCreate(this);
 }
@@ -119,6 +123,12 @@ TAuraSide TForm1::AuraSide() const
 
 void TForm1::LoadStage(int level, TAuraSide side)
 {
+    ReplaceFrameSet(level, side);
+    ui->Label1->setText(QString::fromLatin1(StageTable[level].caption));
+}
+
+void TForm1::ReplaceFrameSet(int level, TAuraSide side)
+{
     FrameImage1.reset();
     FrameImage2.reset();
     FrameImage3.reset();
@@ -128,7 +138,6 @@ void TForm1::LoadStage(int level, TAuraSide side)
     FrameImage1->LoadFromStore(frameName(level, side, 1));
     FrameImage2->LoadFromStore(frameName(level, side, 2));
     FrameImage3->LoadFromStore(frameName(level, side, 3));
-    ui->Label1->setText(QString::fromLatin1(StageTable[level].caption));
 }
 
 void TForm1::BitBtn1Click(QObject *)
@@ -139,7 +148,7 @@ void TForm1::BitBtn1Click(QObject *)
     ui->SpeedButton2->setEnabled(true);
     ui->BitBtn2->setEnabled(true);
     ui->Label1->setColor(kRunningColor);
-    LoadStage(kFirstStage, side);
+    ReplaceFrameSet(kFirstStage, side);
     Timer1->setEnabled(true);
     ui->Label1->setText(QString::fromLatin1(StageTable[kFirstStage].caption));
     ui->BitBtn1->setEnabled(false);
@@ -197,6 +206,12 @@ void TForm1::SpinEdit1Change(QObject *)
 void TForm1::MenuItem8Click(QObject *)
 {
     ui->SpinEdit1->setText(QString::fromLatin1(kDefaultSpeed));
+}
+
+void TForm1::MenuKeyActivated(QObject *)
+{
+    // Opens the first menu; the arrow keys go on from there.
+    ui->MainMenu1->setActiveAction(ui->MenuItem1->menuAction());
 }
 
 const vz::PngImage *TForm1::currentFrame() const

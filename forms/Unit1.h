@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class QShortcut;
+
 namespace Ui {
 class TForm1;
 }
@@ -40,6 +42,9 @@ public:
     std::int32_t FrameCounter = 0;
 
     vz::TTimer *Timer1 = nullptr;
+    // F10, the menu-bar key of Linux desktops, which Qt's menu bar does not
+    // take by itself.
+    QShortcut *MenuKey = nullptr;
 
     void FormCreate(QObject *sender);
     void FormDestroy(QObject *sender);
@@ -56,13 +61,17 @@ public:
     void MenuItem6Click(QObject *sender);
     void MenuItem7Click(QObject *sender);
     void MenuItem8Click(QObject *sender);
+    void MenuKeyActivated(QObject *sender);
 
     // The frame that the current value of FrameCounter selects; may be null.
     const vz::PngImage *currentFrame() const;
 
 private:
     TAuraSide AuraSide() const;
+    // Replaces the frame set by the stage's frames and shows its caption.
     void LoadStage(int level, TAuraSide side);
+    // The first part of LoadStage: only the frames.
+    void ReplaceFrameSet(int level, TAuraSide side);
     QRect frameArea(const vz::PngImage *frame) const;
     void openAddress(const char *address);
 

@@ -1,7 +1,9 @@
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -63,6 +65,47 @@ void TForm::hideEvent(QHideEvent *event)
 {
     m_placementPending = false;
     QMainWindow::hideEvent(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // Qt presses a focused push button on Enter only when it is autoDefault,
+    // which it is by default in dialogs alone; made autoDefault, the button
+    // would also be drawn as the default button while it has the focus. The
+    // key reaches the window because the button ignores it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+        // Check boxes and radio buttons keep Qt's meaning of the key.
+        if (button && button->isEnabled() && !button->isCheckable()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    if (!QMainWindow::focusNextPrevChild(next))
+        return false;
+    // Qt lets Tab stop at one button of an exclusive group, the first of it
+    // in the tab order; the usual stop, and the one a screen reader should
+    // announce, is the checked one.
+    auto *arrived = qobject_cast<QAbstractButton *>(focusWidget());
+    if (!arrived || !arrived->autoExclusive() || arrived->isChecked() || !arrived->parentWidget())
+        return true;
+    const auto siblings =
+        arrived->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+    for (QAbstractButton *sibling : siblings) {
+        if (sibling->autoExclusive() && sibling->isChecked() && sibling->isEnabled()
+            && sibling->isVisibleTo(this)) {
+            sibling->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)

@@ -9,7 +9,9 @@ namespace vz {
 // The base of every window of the program. A window is laid out by its
 // generated .ui class and reacts to events; this base adds what the .ui
 // format cannot say: where a window is placed each time it goes from hidden
-// to shown, and the window's create event.
+// to shown, and the window's create event. For the keyboard: Enter and
+// Return press the focused button, as Space does, and Tab enters a group of
+// radio buttons at the checked one.
 class TForm : public QMainWindow
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "accessibility.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,6 +10,7 @@ namespace vz {
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
 {
+    registerAccessibleWidgets();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

@@ -1,5 +1,6 @@
 #include "paintbox.h"
 
+#include "accessibility.h"
 #include "pngimage.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ namespace vz {
 TPaintBox::TPaintBox(QWidget *parent)
     : QWidget(parent)
 {
+    registerAccessibleWidgets();
     // Not opaque: Qt must repaint what lies beneath before every repaint,
     // otherwise earlier frames would pile up.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
