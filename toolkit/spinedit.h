@@ -28,6 +28,9 @@ class TSpinEdit : public QAbstractSpinBox
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(int value READ value WRITE setValue)
+    // The names under which Qt's accessibility reads a spin box's range.
+    Q_PROPERTY(int minimum READ minValue STORED false)
+    Q_PROPERTY(int maximum READ maxValue STORED false)
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
 

@@ -111,6 +111,7 @@ private slots:
 
     void tree_data();
     void tree();
+    void speedValue();
     void tabOrder_data();
     void tabOrder();
     void buttonKeys_data();
@@ -246,6 +247,21 @@ void TestAccessibility::tree()
         QCOMPARE(iface->parent()->text(QAccessible::Name), group);
     if (QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
         open->close();
+}
+
+void TestAccessibility::speedValue()
+{
+    // A screen reader reads the speed as a value in its range and can set it.
+    QAccessibleInterface *speed = QAccessible::queryAccessibleInterface(control("SpinEdit1"));
+    QVERIFY(speed);
+    QAccessibleValueInterface *value = speed->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 50);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 999);
+    value->setCurrentValue(250);
+    QCOMPARE(control<vz::TSpinEdit>("SpinEdit1")->Text(), QStringLiteral("250"));
+    QCOMPARE(speed->text(QAccessible::Value), QStringLiteral("250"));
 }
 
 void TestAccessibility::tabOrder_data()
