@@ -88,7 +88,9 @@ void BM_BareQTimer(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ProgramTicks)->Arg(1)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQTimer)->Arg(1)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramTicks)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQTimer)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 VIZMORA_BENCHMARK_MAIN()

@@ -1,0 +1,111 @@
+"""Prints the table of bench/run from the results folder it fills.
+
+Each row: the figure, its limit measured in the same run, their ratio, the
+goal and whether it is met. Figures without a measured limit (CPU, the
+generator's time, the size) are compared with a fixed goal or only reported.
+"""
+
+import json
+import math
+import pathlib
+import statistics
+import sys
+
+results = pathlib.Path(sys.argv[1])
+rows = []
+
+
+def bench(name):
+    """Google Benchmark results of one run: name -> entry (the median when repeated)."""
+    entries = {}
+    for entry in json.loads((results / f"{name}.json").read_text())["benchmarks"]:
+        if entry.get("run_type") == "aggregate":
+            if entry["aggregate_name"] != "median":
+                continue
+            entries[entry["run_name"]] = entry
+        else:
+            entries[entry["name"]] = entry
+    return entries
+
+
+def numbers(name):
+    return [float(line) for line in (results / name).read_text().split()]
+
+
+def number(value):
+    """Three significant digits, without exponents."""
+    if value == 0 or abs(value) >= 100:
+        return f"{value:.0f}"
+    return f"{value:.{max(0, 2 - int(math.floor(math.log10(abs(value)))))}f}"
+
+
+def row(figure, value, limit, unit, goal_ratio=None, goal_text=None, met=None):
+    """One line; `goal_ratio` compares value / limit with it."""
+    ratio = value / limit if limit else None
+    if goal_ratio is not None and ratio is not None:
+        met = ratio <= goal_ratio
+        goal_text = goal_text or f"<= {goal_ratio:g}x"
+    rows.append((
+        figure,
+        f"{number(value)} {unit}",
+        f"{number(limit)} {unit}" if limit is not None else "-",
+        f"{ratio:.2f}x" if ratio is not None else "-",
+        goal_text or "-",
+        "-" if met is None else ("met" if met else "NOT MET"),
+    ))
+
+
+decode = bench("decode")
+row("Stage change: 3 decodes of 219x408 (vs libpng simplified API)",
+    decode["BM_StageChangeDecode"]["real_time"], decode["BM_LibpngSimplified"]["real_time"],
+    "us", 1.3)
+
+for platform in ("offscreen", "xcb"):
+    repaint = bench(f"repaint-{platform}")
+    for arg, size in (("0", "800x410"), ("1", "1920x890")):
+        row(f"Repaint {size}, {platform} (vs plain copy of its pixels)",
+            repaint[f"BM_Repaint/{arg}"]["real_time"], repaint[f"BM_PlainCopy/{arg}"]["real_time"],
+            "us", 2.0)
+
+timer = bench("timer")
+for period in (1, 5, 16, 50):
+    ours = timer[f"BM_ProgramTicks/{period}/iterations:1"]
+    bare = timer[f"BM_BareQTimer/{period}/iterations:1"]
+    row(f"Timer {period} ms: p99 error (vs bare precise QTimer)",
+        ours["p99_err_ms"], bare["p99_err_ms"], "ms", 1.2)
+    if period in (16, 50):
+        off = abs(ours["mean_off_pct"])
+        row(f"Timer {period} ms: mean period off by", off, None, "%",
+            goal_text="<= 0.5 %", met=off <= 0.5)
+    if period == 1:
+        row("Timer 1 ms: achieved rate (vs bare precise QTimer)",
+            1000 / ours["mean_period_ms"], 1000 / bare["mean_period_ms"], "Hz",
+            goal_text="report")
+
+row("Start-up to first painted window, Xvfb, median of 10 (vs minimal Qt program)",
+    statistics.median(numbers("startup-program")), statistics.median(numbers("startup-minimal")),
+    "ms", 1.2)
+
+cpu50 = numbers("cpu-50ms")[0]
+row("CPU at 50 ms, largest frame, 10 s (% of one core)", cpu50, None, "%",
+    goal_text="< 1 %", met=cpu50 < 1.0)
+row("CPU at 1 ms, largest frame, 10 s (% of one core)", numbers("cpu-1ms")[0], None, "%",
+    goal_text="report")
+
+row("Peak memory (VmHWM), running at the largest stage (vs minimal Qt program)",
+    numbers("memory-program")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB", 1.2)
+row("Peak memory (VmHWM), shown and idle (vs minimal Qt program)",
+    numbers("memory-program-idle")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB",
+    goal_text="report")
+
+row("Asset generator run time, median of 3", statistics.median(numbers("assetgen-ms")), None,
+    "ms", goal_text="report")
+row("Executable size, as built (vs minimal Qt program)", numbers("size-program")[0] / 1024,
+    numbers("size-minimal")[0] / 1024, "KiB", goal_text="report")
+row("Executable size, stripped", numbers("size-stripped")[0] / 1024, None, "KiB",
+    goal_text="report")
+
+header = ("Figure", "Measured", "Limit, same run", "Ratio", "Goal", "")
+widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+for line in [header, tuple("-" * w for w in widths)] + rows:
+    print("| " + " | ".join(str(cell).ljust(w) for cell, w in zip(line, widths)) + " |")
