@@ -12,6 +12,8 @@
 #include "unitabout.h"
 #include "unithelp.h"
 
+#include "quietwarnings.h"
+
 #include "toolkit/application.h"
 #include "toolkit/label.h"
 #include "toolkit/spinedit.h"
@@ -34,17 +36,6 @@
 #include <map>
 
 namespace {
-
-QtMessageHandler qtestHandler = nullptr;
-
-// The offscreen platform warns at every raise(); the info windows raise
-// themselves at each menu command.
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && message.contains(QLatin1String("does not support raise()")))
-        return;
-    qtestHandler(type, context, message);
-}
 
 qint64 environmentNumber(const char *name, qint64 fallback)
 {
@@ -357,7 +348,7 @@ private slots:
         seed = quint32(environmentNumber("VIZMORA_LONGRUN_SEED", QRandomGenerator::global()->generate()));
         random.seed(seed);
         qInfo("seed %u (set VIZMORA_LONGRUN_SEED to repeat)", seed);
-        qtestHandler = qInstallMessageHandler(dropRaiseWarnings);
+        quietRepeatedQtWarnings();
 
         vz::setMessagePresenter([this](vz::MessageKind, const QString &text) { boxes << text; });
         vz::setUrlOpener([](const QString &) { return false; });
@@ -382,7 +373,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(qtestHandler);
         vz::setMessagePresenter({});
         vz::setUrlOpener({});
     }
