@@ -1,14 +1,20 @@
-// One repaint of the paint box's area with the largest frame over the
-// photograph, as the window does it at every tick, side by side with a plain
-// copy of the same number of pixels: the memory-bandwidth limit.
+// Repainting the paint box's area with the largest frame over the
+// photograph, side by side with a plain copy of the same number of pixels:
+// the memory-bandwidth limit. Once the whole area, as after an uncover or a
+// resize, and once as a tick does it.
 
 #include "benchmain.h"
 
 #include "Unit1.h"
 
+#include "toolkit/paintbox.h"
 #include "toolkit/timer.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
 
 #include <cstring>
 #include <vector>
@@ -20,28 +26,113 @@ QSize windowSizeFor(int index)
     return index == 0 ? QSize(800, 600) : QSize(1920, 1080);
 }
 
-void BM_Repaint(benchmark::State &state)
+// The main window at the given size, shown and exposed, running at the
+// largest stage with its own timer silenced: the benchmark drives the ticks.
+struct RunningForm
 {
     TForm1 form;
-    form.resize(windowSizeFor(int(state.range(0))));
-    form.show();
-    QCoreApplication::processEvents();
-    for (const char *name : {"BitBtn1", "SpeedButton1", "SpeedButton1", "SpeedButton1",
-                             "SpeedButton1", "SpeedButton1", "SpeedButton1", "SpeedButton1"})
-        form.findChild<QAbstractButton *>(name)->click();
-    auto *paintBox = form.findChild<QWidget *>("PaintBox1");
-    form.Timer1->blockSignals(true);
-    form.FrameCounter = 0;
-    paintBox->repaint();
+    QWidget *paintBox = nullptr;
 
-    for (auto _ : state) {
+    explicit RunningForm(benchmark::State &state)
+    {
+        form.resize(windowSizeFor(int(state.range(0))));
+        form.show();
+        // On a real display nothing is painted before the window is exposed.
+        QElapsedTimer waited;
+        waited.start();
+        while (!form.windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!form.windowHandle()->isExposed())
+            state.SkipWithError("the window was not exposed");
+        for (const char *name : {"BitBtn1", "SpeedButton1", "SpeedButton1", "SpeedButton1",
+                                 "SpeedButton1", "SpeedButton1", "SpeedButton1", "SpeedButton1"})
+            form.findChild<QAbstractButton *>(name)->click();
+        paintBox = form.findChild<QWidget *>("PaintBox1");
+        form.Timer1->blockSignals(true);
+        form.FrameCounter = 0;
         paintBox->repaint();
-        ++form.FrameCounter;
     }
-    const qint64 pixels = qint64(paintBox->width()) * paintBox->height();
-    state.SetLabel(QStringLiteral("%1x%2").arg(paintBox->width()).arg(paintBox->height()).toStdString());
-    state.SetBytesProcessed(state.iterations() * pixels * 4);
-    AuraLevel = 0;
+    ~RunningForm() { AuraLevel = 0; }
+
+    void report(benchmark::State &state) const
+    {
+        // Throughput as if the whole paint box had been copied, for comparison
+        // with the plain copy.
+        const qint64 pixels = qint64(paintBox->width()) * paintBox->height();
+        state.SetLabel(
+            QStringLiteral("%1x%2").arg(paintBox->width()).arg(paintBox->height()).toStdString());
+        state.SetBytesProcessed(state.iterations() * pixels * 4);
+    }
+};
+
+// The whole paint box, as when the window is uncovered or resized.
+void BM_Repaint(benchmark::State &state)
+{
+    RunningForm running(state);
+    for (auto _ : state) {
+        running.paintBox->repaint();
+        ++running.form.FrameCounter;
+    }
+    running.report(state);
+}
+
+// What one tick costs: its handler, then the repaint it asks for, carried out
+// as the event loop would.
+void BM_TickRepaint(benchmark::State &state)
+{
+    RunningForm running(state);
+    int paints = 0;
+    const auto connection = QObject::connect(running.form.findChild<vz::TPaintBox *>("PaintBox1"),
+                                             &vz::TPaintBox::paint, [&] { ++paints; });
+    for (auto _ : state) {
+        running.form.Timer1Timer(running.form.Timer1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    QObject::disconnect(connection);
+    if (paints != int(state.iterations()))
+        state.SkipWithError("a tick did not repaint exactly once");
+    running.report(state);
+}
+
+// The cheapest repaint Qt itself can do of the same pixels on the same
+// platform: a bare opaque window that copies a ready picture of its size.
+// On a real display it includes handing the pixels to the display server.
+class CopyingWidget : public QWidget
+{
+public:
+    explicit CopyingWidget(const QSize &size)
+        : m_picture(size, QImage::Format_RGB32)
+    {
+        m_picture.fill(0xff808080u);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), m_picture, event->rect());
+    }
+
+private:
+    QImage m_picture;
+};
+
+void BM_BareWidgetRepaint(benchmark::State &state)
+{
+    const QSize window = windowSizeFor(int(state.range(0)));
+    CopyingWidget widget(QSize(window.width(), window.height() - 190));
+    widget.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!widget.windowHandle()->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!widget.windowHandle()->isExposed())
+        state.SkipWithError("the window was not exposed");
+    for (auto _ : state)
+        widget.repaint();
+    state.SetBytesProcessed(state.iterations() * widget.width() * widget.height() * 4);
 }
 
 void BM_PlainCopy(benchmark::State &state)
@@ -62,6 +153,8 @@ void BM_PlainCopy(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWidgetRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 VIZMORA_BENCHMARK_MAIN()

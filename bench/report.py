@@ -63,9 +63,15 @@ row("Stage change: 3 decodes of 219x408 (vs libpng simplified API)",
 for platform in ("offscreen", "xcb"):
     repaint = bench(f"repaint-{platform}")
     for arg, size in (("0", "800x410"), ("1", "1920x890")):
-        row(f"Repaint {size}, {platform} (vs plain copy of its pixels)",
-            repaint[f"BM_Repaint/{arg}"]["real_time"], repaint[f"BM_PlainCopy/{arg}"]["real_time"],
-            "us", 2.0)
+        copy = repaint[f"BM_PlainCopy/{arg}"]["real_time"]
+        whole = repaint[f"BM_Repaint/{arg}"]["real_time"]
+        row(f"Repaint of the whole paint box {size}, {platform} (vs plain copy of its pixels)",
+            whole, copy, "us", 2.0)
+        row(f"Repaint of one tick at {size}, {platform} (vs plain copy of the whole box)",
+            repaint[f"BM_TickRepaint/{arg}"]["real_time"], copy, "us", 2.0)
+        row(f"Repaint of the whole paint box {size}, {platform} (vs bare Qt window copying "
+            "as many pixels)",
+            whole, repaint[f"BM_BareWidgetRepaint/{arg}"]["real_time"], "us", goal_text="bound")
 
 timer = bench("timer")
 for period in (1, 5, 16, 50):

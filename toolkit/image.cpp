@@ -14,10 +14,20 @@ TImage::TImage(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void TImage::updateOpacity()
+{
+    // A stretched picture without alpha covers every pixel of the control, so
+    // Qt can skip painting what lies beneath it: the window's background
+    // would otherwise be filled under the photograph at every repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m_stretch && !m_picture.isNull() && !m_picture.hasAlphaChannel());
+}
+
 void TImage::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     m_stretched = QPixmap();
+    updateOpacity();
     updateGeometry();
     update();
 }
@@ -28,6 +38,7 @@ void TImage::setStretch(bool stretch)
         return;
     m_stretch = stretch;
     m_stretched = QPixmap();
+    updateOpacity();
     update();
 }
 

@@ -29,6 +29,7 @@ protected:
 
 private:
     const QPixmap &shown();
+    void updateOpacity();
 
     QPixmap m_picture;
     QPixmap m_stretched;
