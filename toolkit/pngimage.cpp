@@ -163,7 +163,11 @@ void PngImage::LoadFromStore(const QByteArray &name, const ResourceStore &store)
     LoadFromBytes(entry->bytes);
 }
 
-void PngImage::LoadFromBytes(const QByteArray &png)
+namespace {
+
+// The picture of a PNG file in Format_ARGB32: straight alpha, the samples as
+// stored.
+QImage decodeStraight(const QByteArray &png)
 {
     QByteArray core = checkedPngCore(png);
     QBuffer buffer(&core);
@@ -174,16 +178,38 @@ void PngImage::LoadFromBytes(const QByteArray &png)
     if (!reader.read(&decoded) || decoded.isNull())
         fail(qPrintable(reader.errorString()));
     decoded.setColorSpace(QColorSpace());
-    QImage straight = decoded.convertToFormat(QImage::Format_ARGB32);
-    QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (straight.isNull() || premultiplied.isNull())
+    // A no-op for 8-bit RGBA files, which the reader already gives as ARGB32.
+    decoded.convertTo(QImage::Format_ARGB32);
+    if (decoded.isNull())
         fail("out of memory");
-    m_straight = std::move(straight);
+    return decoded;
+}
+
+} // namespace
+
+void PngImage::LoadFromBytes(const QByteArray &png)
+{
+    QImage premultiplied = decodeStraight(png);
+    // In place: no second buffer, for the peak memory of a stage change.
+    premultiplied.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (premultiplied.isNull())
+        fail("out of memory");
+    m_file = png;
+    m_straight = QImage();
     m_premultiplied = std::move(premultiplied);
+}
+
+const QImage &PngImage::pixels() const
+{
+    // The bytes decoded without error when the image was loaded.
+    if (m_straight.isNull() && !m_premultiplied.isNull())
+        m_straight = decodeStraight(m_file);
+    return m_straight;
 }
 
 void PngImage::Empty()
 {
+    m_file = QByteArray();
     m_straight = QImage();
     m_premultiplied = QImage();
 }

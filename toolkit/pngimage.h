@@ -9,9 +9,10 @@ class ResourceStore;
 
 // A picture decoded from a PNG file: 32 bits per pixel with straight 8-bit
 // alpha, the samples exactly as stored (no gamma, no colour-space
-// conversion). A new image is empty (0 x 0). A premultiplied copy is kept
-// beside the straight pixels because that is what the raster engine blends
-// fastest; both describe the same picture.
+// conversion). A new image is empty (0 x 0). The picture is held
+// premultiplied, since that is what the raster engine blends fastest; the
+// straight pixels, which drawing never needs, are decoded again from the
+// file's bytes (shared, not copied) the first time they are asked for.
 class PngImage
 {
 public:
@@ -33,18 +34,19 @@ public:
     // Discards the picture, leaving a 0 x 0 image.
     void Empty();
 
-    int width() const { return m_straight.width(); }
-    int height() const { return m_straight.height(); }
-    QSize size() const { return m_straight.size(); }
-    bool isEmpty() const { return m_straight.isNull(); }
+    int width() const { return m_premultiplied.width(); }
+    int height() const { return m_premultiplied.height(); }
+    QSize size() const { return m_premultiplied.size(); }
+    bool isEmpty() const { return m_premultiplied.isNull(); }
 
     // Format_ARGB32: straight alpha, as stored in the file.
-    const QImage &pixels() const { return m_straight; }
+    const QImage &pixels() const;
     // Format_ARGB32_Premultiplied: the same picture, ready for drawing.
     const QImage &drawable() const { return m_premultiplied; }
 
 private:
-    QImage m_straight;
+    QByteArray m_file;
+    mutable QImage m_straight;
     QImage m_premultiplied;
 };
 
