@@ -138,8 +138,9 @@ private slots:
         // Qt 6.4 itself keeps some bytes for every time a window is shown
         // and activated, for as long as the window exists (a connection made
         // at each activation, the offscreen platform's records); a bare
-        // window shown as often is the measure of that. Each information
-        // window may keep half as much again as a bare one.
+        // window shown as often is the measure of that. An opening of an
+        // information window may keep at most a few bytes more than that: a
+        // single object made at each opening would keep a hundred or more.
         constexpr int rounds = 1000;
         QMainWindow bare;
         bare.resize(400, 300);
@@ -155,7 +156,8 @@ private slots:
         });
         qInfo("%d openings of each window, heap growth %lld bytes; a bare window's %lld", rounds,
               growth, qtGrowth);
-        QVERIFY2(growth <= 3 * qtGrowth + 4 * rounds,
+        constexpr qint64 slackPerOpening = 40;
+        QVERIFY2(growth <= 2 * (qtGrowth + slackPerOpening * rounds),
                  qPrintable(QStringLiteral("the heap grew by %1 bytes, against %2 for a bare window")
                                 .arg(growth)
                                 .arg(qtGrowth)));

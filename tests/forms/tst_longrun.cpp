@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -183,7 +184,20 @@ private:
         case 9: {
             const int length = chance(5) ? 1000 + below(40000) : below(8);
             const QString text = randomText(length);
-            QGuiApplication::clipboard()->setText(text);
+            if (chance(30)) {
+                // Bytes as another program may offer them: UTF-8 with stray
+                // continuation bytes, overlong forms and cut sequences.
+                static const std::array<QByteArray, 5> broken = {
+                    "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"};
+                QByteArray bytes = text.toUtf8();
+                for (int n = 1 + below(3); n > 0; --n)
+                    bytes.insert(below(int(bytes.size()) + 1), broken[below(int(broken.size()))]);
+                auto *offer = new QMimeData;
+                offer->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+                QGuiApplication::clipboard()->setMimeData(offer);
+            } else {
+                QGuiApplication::clipboard()->setText(text);
+            }
             if (chance(50))
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -365,8 +379,9 @@ private slots:
         Form1->Timer1->blockSignals(true);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        // Close to the counter's wrap, which every run then passes.
-        Form1->FrameCounter = INT_MAX - int(random.bounded(2000));
+        // Close to the counter's wrap, which every run passes within its first
+        // thousand actions (a tenth of them are ticks).
+        Form1->FrameCounter = INT_MAX - int(random.bounded(50));
         expectedCounter = quint32(Form1->FrameCounter);
         startCounter = expectedCounter;
     }
