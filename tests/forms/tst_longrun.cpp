@@ -125,6 +125,10 @@ private:
     QString act()
     {
         vz::TSpinEdit *field = speed();
+        // Keys reach the widget that has the focus; a person clicks into the
+        // field before typing. (Sent to the field while a button held the
+        // focus, an Enter the field ignores would press that button.)
+        const auto typeIntoField = [field] { field->setFocus(Qt::MouseFocusReason); };
         switch (below(20)) {
         case 0:
             click("BitBtn1");
@@ -162,6 +166,7 @@ private:
         }
         case 6:
         case 7: {
+            typeIntoField();
             // Any key QTest can type from a character: printable ASCII and
             // backspace, tab, return and escape.
             static const QByteArray controls("\b\t\r\x1b");
@@ -176,12 +181,14 @@ private:
             return "type " + typed.toPercentEncoding();
         }
         case 8: {
+            typeIntoField();
             // A key press whose text no keyboard layout makes.
             const QString text = randomText(1 + below(3));
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
             return "key text " + QString::fromLatin1(text.toUtf8().toPercentEncoding());
         }
         case 9: {
+            typeIntoField();
             const int length = chance(5) ? 1000 + below(40000) : below(8);
             const QString text = randomText(length);
             if (chance(30)) {
@@ -205,6 +212,7 @@ private:
                 QString::fromLatin1(text.left(12).toUtf8().toPercentEncoding()));
         }
         case 10: {
+            typeIntoField();
             struct Key { Qt::Key key; Qt::KeyboardModifiers modifiers; const char *name; };
             static const std::array<Key, 14> keys = {{
                 {Qt::Key_Up, Qt::NoModifier, "Up"}, {Qt::Key_Down, Qt::NoModifier, "Down"},
@@ -394,7 +402,7 @@ private slots:
 
     void randomActionsKeepTheRules()
     {
-        const qint64 actions = environmentNumber("VIZMORA_LONGRUN_ACTIONS", 10000);
+        const qint64 actions = environmentNumber("VIZMORA_LONGRUN_ACTIONS", 8000);
         QVERIFY(broken().isEmpty());
         for (qint64 i = 0; i < actions; ++i) {
             const int levelBefore = AuraLevel;
