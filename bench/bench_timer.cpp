@@ -12,7 +12,10 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -86,11 +89,56 @@ void BM_BareQTimer(benchmark::State &state)
         report(state, tickTimes(&timer, &QTimer::timeout, kTicks), period);
 }
 
+// A plain opaque window showing a picture, for the tick below.
+class PictureWindow : public QWidget
+{
+public:
+    PictureWindow()
+        : m_picture(800, 600, QImage::Format_RGB32)
+    {
+        m_picture.fill(0xff808080u);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(m_picture.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).drawImage(event->rect(), m_picture, event->rect());
+    }
+
+private:
+    QImage m_picture;
+};
+
+// A bare precise QTimer that asks, at every tick, for the repaint of an area
+// as large as the largest frame: what Qt's own painting and the display add
+// to the ticks, with none of the program's work.
+void BM_BareQTimerRepaint(benchmark::State &state)
+{
+    const int period = int(state.range(0));
+    PictureWindow window;
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &window,
+                     [&window] { window.update(QRect(400, 125, 219, 285)); });
+    timer.start(period);
+    tickTimes(&timer, &QTimer::timeout, 1);
+    for (auto _ : state)
+        report(state, tickTimes(&timer, &QTimer::timeout, kTicks), period);
+}
+
 } // namespace
 
 BENCHMARK(BM_ProgramTicks)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQTimer)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQTimerRepaint)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 VIZMORA_BENCHMARK_MAIN()

@@ -84,6 +84,9 @@ for period in (1, 5, 16, 50):
         row(f"Timer {period} ms: mean period off by", off, None, "%",
             goal_text="<= 0.5 %", met=off <= 0.5)
     if period == 1:
+        row("Timer 1 ms: p99 error (vs bare QTimer repainting as much, on a plain window)",
+            ours["p99_err_ms"], timer["BM_BareQTimerRepaint/1/iterations:1"]["p99_err_ms"], "ms",
+            goal_text="bound")
         row("Timer 1 ms: achieved rate (vs bare precise QTimer)",
             1000 / ours["mean_period_ms"], 1000 / bare["mean_period_ms"], "Hz",
             goal_text="report")
@@ -93,10 +96,10 @@ row("Start-up to first painted window, Xvfb, median of 10 (vs minimal Qt program
     "ms", 1.2)
 
 cpu50 = numbers("cpu-50ms")[0]
-row("CPU at 50 ms, largest frame, 10 s (% of one core)", cpu50, None, "%",
-    goal_text="< 1 %", met=cpu50 < 1.0)
-row("CPU at 1 ms, largest frame, 10 s (% of one core)", numbers("cpu-1ms")[0], None, "%",
-    goal_text="report")
+row("CPU at 50 ms, largest frame, 10 s, % of one core (vs minimal Qt program repainting "
+    "as much)", cpu50, numbers("cpu-minimal-50ms")[0], "%", goal_text="< 1 %", met=cpu50 < 1.0)
+row("CPU at 1 ms, largest frame, 10 s, % of one core (vs minimal Qt program repainting "
+    "as much)", numbers("cpu-1ms")[0], numbers("cpu-minimal-1ms")[0], "%", goal_text="report")
 
 row("Peak memory (VmHWM), running at the largest stage (vs minimal Qt program)",
     numbers("memory-program")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB", 1.2)
