@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
+#include "../forms/windowsmain.h"
 
 #include "toolkit/application.h"
 #include "toolkit/pngimage.h"
@@ -56,14 +57,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    vz::TApplication application(argc, argv);
-    application.CreateForm(Form1);
-    application.CreateForm(Formhelp);
-    application.CreateForm(Formabout);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+VIZMORA_TEST_MAIN_WITH_WINDOWS(TestStartup)
 
 #include "tst_startup.moc"

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
+#include "windowsmain.h"
 
 #include "quietwarnings.h"
 
@@ -168,14 +169,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    vz::TApplication application(argc, argv);
-    application.CreateForm(Form1);
-    application.CreateForm(Formhelp);
-    application.CreateForm(Formabout);
-    TestLeaks test;
-    return QTest::qExec(&test, argc, argv);
-}
+VIZMORA_TEST_MAIN_WITH_WINDOWS(TestLeaks)
 
 #include "tst_leaks.moc"
