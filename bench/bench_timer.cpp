@@ -139,6 +139,7 @@ BENCHMARK(BM_ProgramTicks)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQTimer)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQTimerRepaint)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQTimerRepaint)->Arg(1)->Arg(5)->Arg(16)->Arg(50)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 VIZMORA_BENCHMARK_MAIN()

@@ -79,14 +79,15 @@ for period in (1, 5, 16, 50):
     bare = timer[f"BM_BareQTimer/{period}/iterations:1"]
     row(f"Timer {period} ms: p99 error (vs bare precise QTimer)",
         ours["p99_err_ms"], bare["p99_err_ms"], "ms", 1.2)
+    row(f"Timer {period} ms: p99 error (vs bare QTimer repainting as much, on a plain window)",
+        ours["p99_err_ms"],
+        timer[f"BM_BareQTimerRepaint/{period}/iterations:1"]["p99_err_ms"], "ms",
+        goal_text="bound")
     if period in (16, 50):
         off = abs(ours["mean_off_pct"])
         row(f"Timer {period} ms: mean period off by", off, None, "%",
             goal_text="<= 0.5 %", met=off <= 0.5)
     if period == 1:
-        row("Timer 1 ms: p99 error (vs bare QTimer repainting as much, on a plain window)",
-            ours["p99_err_ms"], timer["BM_BareQTimerRepaint/1/iterations:1"]["p99_err_ms"], "ms",
-            goal_text="bound")
         row("Timer 1 ms: achieved rate (vs bare precise QTimer)",
             1000 / ours["mean_period_ms"], 1000 / bare["mean_period_ms"], "Hz",
             goal_text="report")
