@@ -36,17 +36,9 @@ struct RunningForm
     explicit RunningForm(benchmark::State &state)
     {
         form.resize(windowSizeFor(int(state.range(0))));
-        form.show();
-        // On a real display nothing is painted before the window is exposed.
-        QElapsedTimer waited;
-        waited.start();
-        while (!form.windowHandle()->isExposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!form.windowHandle()->isExposed())
+        if (!showExposed(form))
             state.SkipWithError("the window was not exposed");
-        for (const char *name : {"BitBtn1", "SpeedButton1", "SpeedButton1", "SpeedButton1",
-                                 "SpeedButton1", "SpeedButton1", "SpeedButton1", "SpeedButton1"})
-            form.findChild<QAbstractButton *>(name)->click();
+        runAtLargestStage(form);
         paintBox = form.findChild<QWidget *>("PaintBox1");
         form.Timer1->blockSignals(true);
         form.FrameCounter = 0;
@@ -123,12 +115,7 @@ void BM_BareWidgetRepaint(benchmark::State &state)
 {
     const QSize window = windowSizeFor(int(state.range(0)));
     CopyingWidget widget(QSize(window.width(), window.height() - 190));
-    widget.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!widget.windowHandle()->isExposed() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!widget.windowHandle()->isExposed())
+    if (!showExposed(widget))
         state.SkipWithError("the window was not exposed");
     for (auto _ : state)
         widget.repaint();

@@ -67,9 +67,7 @@ void BM_ProgramTicks(benchmark::State &state)
     TForm1 form;
     form.show();
     // The largest stage, so every tick repaints the biggest frame.
-    for (const char *name : {"BitBtn1", "SpeedButton1", "SpeedButton1", "SpeedButton1",
-                             "SpeedButton1", "SpeedButton1", "SpeedButton1", "SpeedButton1"})
-        form.findChild<QAbstractButton *>(name)->click();
+    runAtLargestStage(form);
     form.findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
     // Past the first, one-second tick and the restart at the new period.
     tickTimes(form.Timer1, &vz::TTimer::timer, 2);
@@ -118,11 +116,7 @@ void BM_BareQTimerRepaint(benchmark::State &state)
 {
     const int period = int(state.range(0));
     PictureWindow window;
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.windowHandle()->isExposed() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    showExposed(window);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &window,
