@@ -3,6 +3,7 @@
 // differences between each tick-to-tick time and the period.
 
 #include "benchmain.h"
+#include "ticktimes.h"
 
 #include "Unit1.h"
 
@@ -10,55 +11,24 @@
 #include "toolkit/timer.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace {
 
 constexpr int kTicks = 300;
 
-// Collects the times between `count` consecutive emissions of `signal`.
-template<typename Sender, typename Signal>
-std::vector<double> tickTimes(Sender *sender, Signal signal, int count)
+void report(benchmark::State &state, const std::vector<double> &times, double period)
 {
-    std::vector<double> times;
-    QElapsedTimer clock;
-    QEventLoop loop;
-    qint64 last = -1;
-    const auto connection = QObject::connect(sender, signal, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            times.push_back((now - last) / 1e6);
-        last = now;
-        if (int(times.size()) == count)
-            loop.quit();
-    });
-    clock.start();
-    loop.exec();
-    QObject::disconnect(connection);
-    return times;
-}
-
-void report(benchmark::State &state, std::vector<double> times, double period)
-{
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
-    std::vector<double> errors;
-    for (double t : times)
-        errors.push_back(std::abs(t - period));
-    std::sort(errors.begin(), errors.end());
-    state.counters["mean_period_ms"] = mean;
-    state.counters["mean_off_pct"] = 100.0 * (mean - period) / period;
-    state.counters["median_err_ms"] = errors[errors.size() / 2];
-    state.counters["p99_err_ms"] = errors[size_t(errors.size() * 0.99)];
+    const TickStats stats = tickStats(times, period);
+    state.counters["mean_period_ms"] = stats.meanPeriod;
+    state.counters["mean_off_pct"] = stats.meanOffPercent;
+    state.counters["median_err_ms"] = stats.medianError;
+    state.counters["p99_err_ms"] = stats.p99Error;
 }
 
 void BM_ProgramTicks(benchmark::State &state)

@@ -5,9 +5,12 @@
 # side, the period typed into the speed field, the two information windows,
 # and the close of the main window.
 # Usage: e2e.sh <vizmora-simulator> <xprobe>
+# $VIZMORA_LAUNCHER, when set, is the command that runs the program (wine, for
+# the Windows build).
 set -euo pipefail
 program=$1
 xprobe=$2
+launcher=${VIZMORA_LAUNCHER:-}
 [ -n "${DISPLAY:-}" ] || { echo "no X server (DISPLAY is not set)"; exit 1; }
 work=$(mktemp -d)
 pid=""
@@ -69,7 +72,7 @@ window_count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
 step "start-up shows the main window alone, centred"
-"$program" &
+$launcher "$program" &
 pid=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vizmora Simulator$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$main")"
