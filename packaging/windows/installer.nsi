@@ -5,7 +5,8 @@
 ;   ICON       the program's .ico
 ;   FILES      an include file that installs each file of the folder
 ;   UNFILES    an include file that removes exactly those files and folders
-Unicode true
+; A 64-bit installer for a 64-bit program (and for a Wine without 32-bit support).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 

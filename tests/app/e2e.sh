@@ -6,11 +6,14 @@
 # and the close of the main window.
 # Usage: e2e.sh <vizmora-simulator> <xprobe>
 # $VIZMORA_LAUNCHER, when set, is the command that runs the program (wine, for
-# the Windows build).
+# the Windows build). $VIZMORA_CENTRE_SLACK is how far down the window may lie
+# from the centre (default 1 pixel): Wine with no window manager centres the
+# frame it expects one to draw, then shows the client area alone.
 set -euo pipefail
 program=$1
 xprobe=$2
 launcher=${VIZMORA_LAUNCHER:-}
+centre_slack=${VIZMORA_CENTRE_SLACK:-1}
 [ -n "${DISPLAY:-}" ] || { echo "no X server (DISPLAY is not set)"; exit 1; }
 work=$(mktemp -d)
 pid=""
@@ -80,7 +83,7 @@ wx=$X wy=$Y
 echo "main window at $wx,$wy, $WIDTH x $HEIGHT on $screen_w x $screen_h"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "main window is $WIDTH x $HEIGHT"
 [ $((wx - (screen_w - 800) / 2)) -ge -1 ] && [ $((wx - (screen_w - 800) / 2)) -le 1 ] \
-    && [ $((wy - (screen_h - 600) / 2)) -ge -1 ] && [ $((wy - (screen_h - 600) / 2)) -le 1 ] \
+    && [ $((wy - (screen_h - 600) / 2)) -ge -1 ] && [ $((wy - (screen_h - 600) / 2)) -le "$centre_slack" ] \
     || fail "main window not centred"
 # Until the first Start the paint box shows the photograph alone, also while
 # the timer ticks; that picture is the reference for everything below.
@@ -115,6 +118,9 @@ expect_overlay "403 130 416 152" "right blind spot"
 step "a period typed into the speed field: 200 ms, then a fourth digit gives 50 ms"
 # Ctrl+A types a character the field drops; Home and Shift+End select.
 click 717 89
+# No window manager runs here to give the clicked window the keyboard: Qt on
+# X11 takes it itself, a program under Wine waits for it to be given.
+xdotool windowfocus --sync "$main"
 xdotool key Home shift+End type 200
 expect_period 2000 150 260
 xdotool key End type 0

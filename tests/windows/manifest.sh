@@ -7,10 +7,10 @@ set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
 
-x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)' \
-    || fail "not a Windows GUI executable"
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a Windows GUI executable"
 
-manifest=$(wrestool -x --type=24 "$exe")
+manifest=$(wrestool -x --raw --type=24 "$exe")
 [ -n "$manifest" ] || fail "no manifest resource"
 python3 - "$manifest" <<'PY' || fail "manifest"
 import sys
@@ -45,7 +45,7 @@ sys.exit(1 if problems else 0)
 PY
 echo "manifest: common controls 6, asInvoker, not DPI-aware, name and description"
 
-version=$(wrestool -x --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n')
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n')
 grep -qx "1.0.0.0" <<<"$version" || fail "no version 1.0.0.0 in the version resource"
 grep -qx "Simulates a real Vizmora attack." <<<"$version" || fail "no description in the version resource"
 echo "version resource: 1.0.0.0"

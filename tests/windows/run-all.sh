@@ -22,10 +22,10 @@ step "the QtTest suites under Wine"
 ctest --test-dir "$build_dir" --output-on-failure --timeout 300 "$@"
 
 step "the shipped folder's executable on the X server, driven from outside"
-VIZMORA_LAUNCHER=wine tests/app/e2e.sh "$exe" "$build_dir/host/tests/app/vizmora_xprobe"
+VIZMORA_LAUNCHER=wine VIZMORA_CENTRE_SLACK=16 tests/app/e2e.sh "$exe" "$build_dir/host/tests/app/vizmora_xprobe"
 
 step "the installer: installed silently, started, removed"
 tests/windows/installer.sh "$installer" "$build_dir/host/tests/app/vizmora_xprobe"
 
 step "achieved timer periods under Wine"
-WINEQT_QPA_PLATFORM=offscreen wine "$build_dir/bench/timer-periods.exe" 200
+WINEQT_QPA_PLATFORM=offscreen wine "$build_dir/timer-periods.exe" 200
