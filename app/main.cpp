@@ -17,6 +17,9 @@ int main(int argc, char *argv[])
     vz::keepFreedMemoryForReuse();
     try {
         vz::TApplication application(argc, argv);
+        // Wayland compositors match the window to its desktop entry by this
+        // name: its icon and name in the task bar and the window list.
+        QGuiApplication::setDesktopFileName(QStringLiteral(VIZMORA_APP_ID));
         application.CreateForm(Form1);
         application.CreateForm(Formhelp);
         application.CreateForm(Formabout);

@@ -54,7 +54,9 @@ const QColor kStoppedColor(0, 128, 0);  // green
 
 constexpr char kStoreAddress[] =
     "https://apps.droidmarket.example/store/apps/details?id=org.vizmora.simulator";
-constexpr char kInformationAddress[] = "https://migraine-aura.example.org/";
+// The Migraine Trust, a UK charity: its page on migraine with aura.
+constexpr char kInformationAddress[] =
+    "https://migrainetrust.org/understand-migraine/types-of-migraine/migraine-with-aura/";
 constexpr char kToolkitAddress[] = "http://www.qt.io/";
 
 constexpr char kDefaultSpeed[] = "50";

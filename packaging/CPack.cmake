@@ -2,7 +2,7 @@
 set(CPACK_PACKAGE_NAME vizmora-simulator)
 set(CPACK_PACKAGE_VENDOR "The Vizmora Simulator team")
 set(CPACK_PACKAGE_CONTACT "The Vizmora Simulator team <team@vizmora.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Simulates a real Vizmora attack")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shows what a migraine aura looks like")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -23,7 +23,8 @@ Photosensitivity warning: the program shows flickering, saturated colours.
 If you are sensitive to flicker, or if such images can bring on a migraine
 for you, do not use it.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The Debian revision comes from the newest entry of the package's changelog.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VIZMORA_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the libraries the executable links (dpkg-shlibdeps).

@@ -178,7 +178,7 @@ void TestAccessibility::tree_data()
     QTest::newRow("store item") << main << "MenuItem5" << QAccessible::MenuItem
                                 << "Android 8 Oreo version Vizmora." << "" << "About";
     QTest::newRow("information item") << main << "MenuItem6" << QAccessible::MenuItem
-                                      << "migraine-aura.example.org" << "" << "About";
+                                      << "migrainetrust.org" << "" << "About";
     QTest::newRow("toolkit item") << main << "MenuItem7" << QAccessible::MenuItem << "www.qt.io"
                                   << "" << "About";
     QTest::newRow("help menu") << main << "MenuItem2" << QAccessible::PopupMenu << "Help" << ""

@@ -78,18 +78,24 @@ void TestLinks::addresses_data()
 {
     QTest::addColumn<QString>("menuItem");
     QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("hasStoreId");
 
-    QTest::newRow("mobile edition's store page") << "MenuItem5" << "https" << "/store/apps/details" << true;
-    QTest::newRow("migraine information site") << "MenuItem6" << "https" << "/" << false;
-    QTest::newRow("toolkit's home page, plain http") << "MenuItem7" << "http" << "/" << false;
+    QTest::newRow("mobile edition's store page")
+        << "MenuItem5" << "https" << "apps.droidmarket.example" << "/store/apps/details" << true;
+    QTest::newRow("a migraine charity's page on migraine with aura")
+        << "MenuItem6" << "https" << "migrainetrust.org"
+        << "/understand-migraine/types-of-migraine/migraine-with-aura/" << false;
+    QTest::newRow("toolkit's home page, plain http")
+        << "MenuItem7" << "http" << "www.qt.io" << "/" << false;
 }
 
 void TestLinks::addresses()
 {
     QFETCH(QString, menuItem);
     QFETCH(QString, scheme);
+    QFETCH(QString, host);
     QFETCH(QString, path);
     QFETCH(bool, hasStoreId);
 
@@ -105,7 +111,7 @@ void TestLinks::addresses()
     const QUrl url(address, QUrl::StrictMode);
     QVERIFY2(url.isValid(), qPrintable(address));
     QCOMPARE(url.scheme(), scheme);
-    QVERIFY(!url.host().isEmpty());
+    QCOMPARE(url.host(), host);
     QCOMPARE(url.path(), path);
     QVERIFY(url.fragment().isNull());
 

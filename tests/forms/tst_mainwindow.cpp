@@ -192,7 +192,7 @@ private slots:
             help << item->objectName() + '=' + item->text();
         QCOMPARE(about, QStringList({"MenuItem3=Vizmora Simulator",
                                      "MenuItem5=Android 8 Oreo version Vizmora.",
-                                     "MenuItem6=migraine-aura.example.org", "MenuItem7=www.qt.io"}));
+                                     "MenuItem6=migrainetrust.org", "MenuItem7=www.qt.io"}));
         QCOMPARE(help, QStringList({"MenuItem4=Vizmora Simulator",
                                     "MenuItem8=Set default aura speed(50ms)"}));
     }
