@@ -238,11 +238,12 @@ void TForm1::Timer1Timer(QObject *)
     // Wraps from the largest value to the smallest; done in unsigned
     // arithmetic, where the wrap is defined.
     FrameCounter = std::int32_t(std::uint32_t(FrameCounter) + 1u);
-    // Outside the frame shown before and the frame shown now nothing can have
-    // changed, so only that area is repainted.
-    const QRect now = frameArea(currentFrame());
-    ui->PaintBox1->update(now | m_shownArea);
-    m_shownArea = now;
+    // Outside the frame to show now and the frames still on screen nothing
+    // can have changed, so only that area is repainted. What is on screen is
+    // taken from the paint box, not from the last tick: a resize in between
+    // has drawn the frame elsewhere.
+    ui->PaintBox1->update(frameArea(currentFrame())
+                          | ui->PaintBox1->drawnArea().boundingRect());
 }
 
 void TForm1::PaintBox1Paint(QObject *)
