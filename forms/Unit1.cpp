@@ -269,11 +269,15 @@ void TForm1::MenuItem4Click(QObject *)
 
 void TForm1::openAddress(const char *address)
 {
+    // The desktop reports a missing browser by the result, not by an
+    // exception; either way the user hears of it once.
+    bool opened = false;
     try {
-        vz::OpenURL(QString::fromLatin1(address));
+        opened = vz::OpenURL(QString::fromLatin1(address));
     } catch (const std::exception &) {
-        vz::showMessage(QStringLiteral("Something went wrong! Internet connection!"));
     }
+    if (!opened)
+        vz::showMessage(QStringLiteral("Something went wrong! Internet connection!"));
 }
 
 void TForm1::MenuItem5Click(QObject *)
