@@ -240,11 +240,12 @@ void TForm1::Timer1Timer(QObject *)
     // Wraps from the largest value to the smallest; done in unsigned
     // arithmetic, where the wrap is defined.
     FrameCounter = std::int32_t(std::uint32_t(FrameCounter) + 1u);
-    // Outside the frame shown before and the frame shown now nothing can have
-    // changed, so only that area is repainted.
-    const QRect now = frameArea(currentFrame());
-    ui->PaintBox1->update(now | m_shownArea);
-    m_shownArea = now;
+    // Outside the frame to show now and the frames still on screen nothing
+    // can have changed, so only that area is repainted. What is on screen is
+    // taken from the paint box, not from the last tick: a resize in between
+    // has drawn the frame elsewhere.
+    ui->PaintBox1->update(frameArea(currentFrame())
+                          | ui->PaintBox1->drawnArea().boundingRect());
 }
 
 void TForm1::PaintBox1Paint(QObject *)
@@ -270,11 +271,15 @@ void TForm1::MenuItem4Click(QObject *)
 
 void TForm1::openAddress(const char *address)
 {
+    // The desktop reports a missing browser by the result, not by an
+    // exception; either way the user hears of it once.
+    bool opened = false;
     try {
-        vz::OpenURL(QString::fromLatin1(address));
+        opened = vz::OpenURL(QString::fromLatin1(address));
     } catch (const std::exception &) {
-        vz::showMessage(QStringLiteral("Something went wrong! Internet connection!"));
     }
+    if (!opened)
+        vz::showMessage(QStringLiteral("Something went wrong! Internet connection!"));
 }
 
 void TForm1::MenuItem5Click(QObject *)

@@ -76,9 +76,6 @@ private:
     void openAddress(const char *address);
 
     std::unique_ptr<Ui::TForm1> ui;
-    // The area of the paint box the last tick asked to show, so the next tick
-    // repaints only what can have changed.
-    QRect m_shownArea;
 };
 
 extern TForm1 *Form1;

@@ -8,10 +8,97 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace vz {
 
 namespace {
+
+// Qt ends the process through qFatal, an abort with a core file, when it
+// cannot make a platform (no display, no compositor). The watch stands while
+// QApplication is being constructed: it turns that end into one line on
+// stderr and exit code 1, and holds Qt's messages back until then, so that
+// the line is the only one. Messages of a start-up that succeeds are passed
+// on afterwards, in their order.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+struct StartupWatch
+{
+    std::mutex mutex;
+    QtMessageHandler previous = nullptr;
+    QByteArray program;
+    std::vector<HeldMessage> held;
+};
+
+StartupWatch &startupWatch()
+{
+    static StartupWatch watch;
+    return watch;
+}
+
+void watchStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    StartupWatch &watch = startupWatch();
+    std::lock_guard lock(watch.mutex);
+    if (type != QtFatalMsg) {
+        watch.held.push_back({type, context.file, context.function, context.category,
+                              context.line, text});
+        return;
+    }
+    // Qt's own account of a failed platform comes first; its final message
+    // is a paragraph meant for an installer.
+    QString reason = text.section(u'\n', 0, 0);
+    for (const HeldMessage &message : watch.held) {
+        if (message.type != QtDebugMsg && message.type != QtInfoMsg) {
+            reason = message.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s: cannot start: %s\n", watch.program.constData(),
+                 reason.simplified().toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Nothing has been made that needs tearing down.
+    std::_Exit(1);
+}
+
+int &beginStartupWatch(int &argc, char **argv)
+{
+    StartupWatch &watch = startupWatch();
+    watch.program = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0]))
+                                              .fileName()
+                                              .toLocal8Bit()
+                                        : QByteArrayLiteral("application");
+    watch.previous = qInstallMessageHandler(watchStartupMessage);
+    return argc;
+}
+
+void endStartupWatch()
+{
+    StartupWatch &watch = startupWatch();
+    std::vector<HeldMessage> held;
+    {
+        std::lock_guard lock(watch.mutex);
+        qInstallMessageHandler(watch.previous);
+        held.swap(watch.held);
+    }
+    const auto orNull = [](const QByteArray &text) {
+        return text.isNull() ? nullptr : text.constData();
+    };
+    for (const HeldMessage &message : held) {
+        const QMessageLogContext context(orNull(message.file), message.line,
+                                         orNull(message.function), orNull(message.category));
+        // Qt hands back its default handler when none was installed.
+        if (watch.previous)
+            watch.previous(message.type, context, message.text);
+    }
+}
 
 MessagePresenter &presenter()
 {
@@ -50,8 +137,9 @@ void present(MessageKind kind, const QString &text)
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(beginStartupWatch(argc, argv), argv)
 {
+    endStartupWatch();
 }
 
 TApplication::~TApplication()

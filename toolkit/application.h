@@ -14,7 +14,9 @@ namespace vz {
 // The program's application object. Event handlers are bound through
 // vz::guarded(), which reports an escaping exception and returns normally;
 // notify() catches whatever still gets through, as a last resort only,
-// because Qt's own frames are built without exception support.
+// because Qt's own frames are built without exception support. When no
+// window system can be reached (no display), its construction ends the
+// process with one line on stderr and exit code 1.
 class TApplication : public QApplication
 {
     Q_OBJECT

@@ -15,6 +15,19 @@ TForm::TForm(QWidget *parent)
 {
 }
 
+TForm::~TForm()
+{
+    // The derived window, its handlers and its destroy event are done with by
+    // now, but QWidget's teardown still hides a shown window and takes the
+    // focus from its controls, and they react: a spin field rewrites its text
+    // and emits its change. No handler of a window that is gone may run.
+    // Handlers are bound with the window as their context, so this cuts
+    // them all and leaves other listeners alone.
+    const auto senders = findChildren<QObject *>();
+    for (QObject *sender : senders)
+        QObject::disconnect(sender, nullptr, this, nullptr);
+}
+
 void TForm::applyPlacement()
 {
     QRect area;

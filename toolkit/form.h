@@ -26,6 +26,8 @@ public:
     Q_ENUM(Placement)
 
     explicit TForm(QWidget *parent = nullptr);
+    // Cuts every handler bound to this window before QWidget tears it down.
+    ~TForm() override;
 
     Placement placement() const { return m_placement; }
     void setPlacement(Placement placement) { m_placement = placement; }

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "pngimage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vz {
@@ -22,11 +23,18 @@ void TPaintBox::Draw(int x, int y, const PngImage *image)
 {
     if (!m_canvas || !image || image->isEmpty())
         return;
-    m_canvas->drawImage(QPoint(x, y), image->drawable());
+    const QImage &picture = image->drawable();
+    m_canvas->drawImage(QPoint(x, y), picture);
+    m_drawn += QRect(QPoint(x, y), picture.deviceIndependentSize().toSize()) & rect();
 }
 
-void TPaintBox::paintEvent(QPaintEvent *)
+void TPaintBox::paintEvent(QPaintEvent *event)
 {
+    // The repainted region shows what lies beneath again, so of the earlier
+    // pictures only what lies outside it is left; a smaller box cuts off the
+    // rest.
+    m_drawn -= event->region();
+    m_drawn &= rect();
     QPainter painter(this);
     painter.setClipRect(rect());
     m_canvas = &painter;

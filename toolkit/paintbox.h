@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 
 class QPainter;
@@ -23,6 +24,11 @@ public:
     // absent (null) or empty image draws nothing. Only valid inside `paint`.
     void Draw(int x, int y, const PngImage *image);
 
+    // Where pictures drawn through Draw() may still be on screen: what was
+    // drawn, less every part repainted since, whatever the box's size was at
+    // the time. Whoever repaints only what changes must repaint this too.
+    QRegion drawnArea() const { return m_drawn; }
+
 signals:
     void paint();
 
@@ -31,6 +37,7 @@ protected:
 
 private:
     QPainter *m_canvas = nullptr;
+    QRegion m_drawn;
 };
 
 } // namespace vz

@@ -25,7 +25,9 @@ QStringView leadingDigits(QStringView text)
 
 // Whether a key press may reach the line edit. Keys that type nothing edit as
 // usual; of the characters, only digits, signs, backspace, tab and the
-// clipboard and undo shortcuts get through.
+// clipboard, undo and select-all shortcuts get through. The shortcuts are
+// taken by the line edit as commands, so their control characters are never
+// inserted.
 bool isAllowedKey(const QKeyEvent *event)
 {
     const QString typed = event->text();
@@ -33,7 +35,8 @@ bool isAllowedKey(const QKeyEvent *event)
     if (typed.isEmpty() || event->key() == Qt::Key_Delete)
         return true;
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
-        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Undo))
+        || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Undo)
+        || event->matches(QKeySequence::SelectAll))
         return true;
     return std::all_of(typed.begin(), typed.end(), [](QChar c) {
         return isAsciiDigit(c) || c == u'+' || c == u'-' || c == u'\b' || c == u'\t';

@@ -9,8 +9,8 @@ namespace vz {
 
 // A whole-number spin field whose text is the model. The text keeps what the
 // user typed or pasted; the value follows it by fixed rules:
-// - typed characters other than digits, "+" and "-" are dropped (editing and
-//   clipboard keys still work); pasting can put any text in;
+// - typed characters other than digits, "+" and "-" are dropped (editing,
+//   clipboard and select-all keys still work); pasting can put any text in;
 // - every change of the text recomputes the value before `change` is
 //   emitted: a text that reads as a number (locale decimal notation, no
 //   thousands separator) gives that number limited to the range and rounded

@@ -10,6 +10,8 @@
 #include "toolkit/application.h"
 #include "toolkit/pngimage.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -54,6 +56,48 @@ private slots:
         QCOMPARE(application->Run(), 0);
         QCOMPARE(shownAtStart, QStringList{"Form1"});
         QVERIFY(anyFrameLoads);
+    }
+
+    void noDisplayEndsWithOneLine_data()
+    {
+        QTest::addColumn<QString>("platform"); // empty: Qt's default
+        QTest::addColumn<QString>("display");  // empty: unset
+
+        QTest::newRow("DISPLAY unset") << "" << "";
+        QTest::newRow("DISPLAY pointing nowhere") << "" << ":975";
+        QTest::newRow("X11 asked for, DISPLAY pointing nowhere") << "xcb" << ":975";
+        QTest::newRow("Wayland without a compositor") << "wayland" << "";
+    }
+
+    // The real executable, started where no window can be opened.
+    void noDisplayEndsWithOneLine()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+
+        const QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                 "XDG_SESSION_TYPE"})
+            environment.remove(QLatin1String(name));
+        if (!platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", platform);
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        // An empty runtime folder: no compositor's socket in it.
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VIZMORA_PROGRAM), {});
+        QVERIFY2(program.waitForFinished(30000), "the program should end by itself");
+
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.endsWith('\n') && errors.count('\n') == 1,
+                 qPrintable("one line on stderr, not:\n" + errors));
+        QVERIFY2(errors.startsWith("vizmora-simulator: ") && errors.size() > 25, qPrintable(errors));
     }
 };
 

@@ -7,7 +7,11 @@
 #include "toolkit/urlopener.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -37,7 +41,8 @@ private slots:
     void addresses();
     void failingOpenerShowsOneMessage_data();
     void failingOpenerShowsOneMessage();
-    void refusedAddressShowsNothing();
+    void refusedAddressShowsOneMessage();
+    void desktopWithoutBrowserShowsOneMessage();
 
 private:
     void choose(const QString &menuItem);
@@ -156,16 +161,49 @@ void TestLinks::failingOpenerShowsOneMessage()
     QCOMPARE(messages.size(), 1);
 }
 
-void TestLinks::refusedAddressShowsNothing()
+void TestLinks::refusedAddressShowsOneMessage()
 {
     vz::setUrlOpener([this](const QString &address) {
         opened << address;
         return false;
     });
-    for (const char *item : {"MenuItem5", "MenuItem6", "MenuItem7"})
+    for (const char *item : {"MenuItem5", "MenuItem6", "MenuItem7"}) {
         choose(QLatin1String(item));
+        QCOMPARE(messages.size(), opened.size());
+        QCOMPARE(messages.last().kind, vz::MessageKind::Plain);
+        QCOMPARE(messages.last().text, QStringLiteral("Something went wrong! Internet connection!"));
+    }
     QCOMPARE(opened.size(), 3);
-    QVERIFY(messages.isEmpty());
+}
+
+// The desktop's own opener, with no program on the path to hand the address
+// to: it reports the failure by its result.
+void TestLinks::desktopWithoutBrowserShowsOneMessage()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the desktop's opener needs the X11 platform");
+    vz::setUrlOpener({});
+    const QTemporaryDir emptyPath;
+    QVERIFY(emptyPath.isValid());
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (!browser.isNull())
+            qputenv("BROWSER", browser);
+        if (!defaultBrowser.isNull())
+            qputenv("DEFAULT_BROWSER", defaultBrowser);
+    });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to detect a web browser"));
+    choose("MenuItem6");
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).kind, vz::MessageKind::Plain);
+    QCOMPARE(messages.at(0).text, QStringLiteral("Something went wrong! Internet connection!"));
 }
 
 QTEST_MAIN(TestLinks)

@@ -89,9 +89,20 @@ private:
 
     void tick() { form->Timer1Timer(form->Timer1); }
 
-    // The photograph with `frame` drawn over it where the window draws it.
+    // Resizes the window so that the paint box gets `size`; the bars and the
+    // menu take 190 pixels of the height.
+    void resizePaintBox(const QSize &size)
+    {
+        form->resize(size.width(), size.height() + 190);
+        QTRY_COMPARE(control("PaintBox1")->size(), size);
+    }
+
+    // The photograph with `frame` drawn over it where the window draws it;
+    // the photograph alone for an absent or emptied frame.
     QImage expectedWith(const QImage &photo, const vz::PngImage *frame)
     {
+        if (!frame || frame->isEmpty())
+            return asRgb32(photo);
         QImage expected = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&expected);
         painter.drawImage(QPoint(photo.width() / 2, photo.height() / 2 - 80), frame->pixels());
@@ -227,32 +238,36 @@ private slots:
     {
         QTest::addColumn<QString>("commands");
         QTest::addColumn<int>("counterBefore");
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size"); // of the paint box
         QTest::addColumn<QRgb>("colour");
 
         const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
-        QTest::newRow("blind spot, counter 0: red") << "start" << -1 << 800 << red;
-        QTest::newRow("counter 1: green") << "start" << 0 << 800 << lime;
-        QTest::newRow("counter 2: blue") << "start" << 1 << 800 << blue;
-        QTest::newRow("counter 3: red again") << "start" << 2 << 800 << red;
-        QTest::newRow("past the largest counter: green") << "start" << INT_MAX << 800 << lime;
-        QTest::newRow("odd width keeps x at 400") << "start" << -1 << 801 << red;
-        QTest::newRow("right side") << "right start" << 0 << 800 << lime;
-        QTest::newRow("largest stage, cut at the bottom") << "start + + + + + + +" << -1 << 800 << qRgb(253, 94, 95);
-        QTest::newRow("largest stage, wider window") << "right start + + + + + + +" << 1 << 1000 << blue;
+        const QSize stored(800, 410);
+        QTest::newRow("blind spot, counter 0: red") << "start" << -1 << stored << red;
+        QTest::newRow("counter 1: green") << "start" << 0 << stored << lime;
+        QTest::newRow("counter 2: blue") << "start" << 1 << stored << blue;
+        QTest::newRow("counter 3: red again") << "start" << 2 << stored << red;
+        QTest::newRow("past the largest counter: green") << "start" << INT_MAX << stored << lime;
+        QTest::newRow("odd width keeps x at 400") << "start" << -1 << QSize(801, 410) << red;
+        QTest::newRow("odd height keeps y at 125") << "start" << -1 << QSize(800, 411) << red;
+        QTest::newRow("even height 412 moves y to 126") << "start" << -1 << QSize(800, 412) << red;
+        QTest::newRow("odd width and height") << "start + + +" << 0 << QSize(1001, 701) << lime;
+        QTest::newRow("right side") << "right start" << 0 << stored << lime;
+        QTest::newRow("largest stage, cut at the bottom") << "start + + + + + + +" << -1 << stored << qRgb(253, 94, 95);
+        QTest::newRow("largest stage, wider window") << "right start + + + + + + +" << 1 << QSize(1000, 410) << blue;
+        QTest::newRow("largest stage whole at height 655") << "start + + + + + + +" << -1 << QSize(900, 655) << qRgb(253, 94, 95);
     }
 
     void drawing()
     {
         QFETCH(QString, commands);
         QFETCH(int, counterBefore);
-        QFETCH(int, width);
+        QFETCH(QSize, size);
         QFETCH(QRgb, colour);
 
-        form->resize(width, form->height());
-        QTRY_COMPARE(control("PaintBox1")->width(), width);
+        resizePaintBox(size);
         const QImage photo = shown();
-        QCOMPARE(photo.size(), QSize(width, 410));
+        QCOMPARE(photo.size(), size);
 
         run(commands);
         form->FrameCounter = counterBefore;
@@ -263,10 +278,10 @@ private slots:
         const QImage now = shown();
         QCOMPARE(largestDifference(now, expectedWith(photo, frame)), 0);
 
-        // The frame's top-left pixel lies at (width / 2, 125): its first
-        // opaque pixel sits where it should, and the photograph is untouched
-        // outside the frame.
-        const QPoint origin(width / 2, 125);
+        // The frame's top-left pixel lies at (width / 2, height / 2 - 80),
+        // both halves rounded down: its first opaque pixel sits where it
+        // should, and the photograph is untouched outside the frame.
+        const QPoint origin(size.width() / 2, size.height() / 2 - 80);
         const QImage pixels = frame->pixels();
         QPoint firstOpaque(-1, -1);
         for (int y = 0; y < pixels.height() && firstOpaque.x() < 0; ++y)
@@ -285,6 +300,47 @@ private slots:
         // A repaint that no tick asked for shows the same frame.
         control("PaintBox1")->repaint();
         QCOMPARE(shown(), now);
+    }
+
+    void resizeThenCommand_data()
+    {
+        QTest::addColumn<QSize>("size"); // of the paint box, resized to within a period
+        QTest::addColumn<QString>("commands");
+
+        QTest::newRow("larger, then stop") << QSize(1000, 510) << "stop";
+        QTest::newRow("larger, then shrink") << QSize(1000, 510) << "-";
+        QTest::newRow("larger, then stop and start") << QSize(1000, 510) << "stop start";
+        QTest::newRow("odd size, then stop") << QSize(1001, 655) << "stop";
+        QTest::newRow("odd size, then shrink") << QSize(1001, 655) << "-";
+        QTest::newRow("back to the stored size, then stop") << QSize(800, 410) << "stop";
+        QTest::newRow("back to the stored size, then stop and start") << QSize(800, 410) << "stop start";
+    }
+
+    // A resize repaints the whole paint box, and with it the frame at its
+    // new place; the next tick must clear that frame, not where the frame
+    // was before the resize.
+    void resizeThenCommand()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, commands);
+
+        resizePaintBox(size);
+        const QImage photo = shown();
+        const bool backToStored = size == QSize(800, 410);
+        resizePaintBox(backToStored ? QSize(1000, 600) : QSize(800, 410));
+        shown();
+
+        run("start + + +");
+        tick();
+        resizePaintBox(size);
+        const QImage resized = shown();
+        QVERIFY2(largestDifference(resized, photo) > 0, "the resize shows the frame");
+
+        run(commands);
+        for (int ticks = 0; ticks < 2; ++ticks) {
+            tick();
+            QCOMPARE(largestDifference(shown(), expectedWith(photo, form->currentFrame())), 0);
+        }
     }
 
     void halfTransparentPixelsBlendOverThePhotograph()

@@ -27,6 +27,8 @@ private slots:
     void defaultCommand_data();
     void defaultCommand();
     void newValueReachesTheTimerAtTheNextTick();
+    void destroyingTheShownWindowRunsNoHandler_data();
+    void destroyingTheShownWindowRunsNoHandler();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -160,6 +162,40 @@ void tst_Speed::newValueReachesTheTimerAtTheNextTick()
     form->findChild<QAction *>("MenuItem8")->trigger();
     QCOMPARE(form->Timer1->interval(), 7u);
     QTRY_COMPARE(form->Timer1->interval(), 50u);
+}
+
+void tst_Speed::destroyingTheShownWindowRunsNoHandler_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rewritten"); // by the focus loss
+
+    const QString point = QLocale().decimalPoint();
+    QTest::newRow("zero") << "0" << "1";
+    QTest::newRow("lone plus") << "+" << "50";
+    QTest::newRow("decimal") << "0" + point + "4" << "1";
+}
+
+void tst_Speed::destroyingTheShownWindowRunsNoHandler()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rewritten);
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->setText(text);
+
+    // Tearing the shown window down takes the focus from the field, which
+    // rewrites its text and raises its change event; by then the window's
+    // destroy event has run, and its handler would work on a window that is
+    // gone.
+    QObject listener;
+    QStringList texts;
+    connect(field, &vz::TSpinEdit::change, &listener, [&] { texts << field->Text(); });
+    form.reset();
+    field = nullptr;
+    QCOMPARE(texts, QStringList{rewritten});
 }
 
 QTEST_MAIN(tst_Speed)

@@ -29,6 +29,8 @@ private slots:
     void typedKeys_data();
     void typedKeys();
     void pasteAndUndo();
+    void selectAllKey_data();
+    void selectAllKey();
     void stepping_data();
     void stepping();
     void focusLossShowsTheValue_data();
@@ -149,6 +151,38 @@ void tst_SpinEdit::pasteAndUndo()
 
     QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.Text(), "12");
+}
+
+void tst_SpinEdit::selectAllKey_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("alone: the text stays") << "" << "123";
+    QTest::newRow("then a digit: that digit") << "4" << "4";
+    QTest::newRow("then two digits") << "45" << "45";
+    QTest::newRow("then a letter: dropped, the text stays") << "x" << "123";
+}
+
+void tst_SpinEdit::selectAllKey()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    vz::TSpinEdit field;
+    field.setText("123");
+    QTest::keyClick(&field, Qt::Key_End);
+    QSignalSpy changes(&field, &vz::TSpinEdit::change);
+
+    // The platform's select-all key: it selects, and inserts nothing.
+    QTest::keySequence(&field, QKeySequence(QKeySequence::SelectAll));
+    QCOMPARE(field.Text(), "123");
+    QCOMPARE(field.findChild<QLineEdit *>()->selectedText(), "123");
+    QCOMPARE(changes.count(), 0);
+
+    QTest::keyClicks(&field, typed);
+    QCOMPARE(field.Text(), expected);
+    QCOMPARE(field.value(), expected.toInt());
 }
 
 static void step(vz::TSpinEdit &field, Gesture gesture, bool up)
