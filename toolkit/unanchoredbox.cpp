@@ -7,7 +7,7 @@
 namespace vz {
 
 UnanchoredBox::UnanchoredBox(QWidget *parent)
-    : QGroupBox(parent)
+    : TGroupBox(parent)
 {
 }
 
@@ -22,7 +22,7 @@ void UnanchoredBox::rememberDesignPlaces()
 
 void UnanchoredBox::resizeEvent(QResizeEvent *event)
 {
-    QGroupBox::resizeEvent(event);
+    TGroupBox::resizeEvent(event);
     if (!m_designSize.isValid() || m_designSize.isEmpty())
         return;
     if (!m_remembered)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGroupBox>
+#include "groupbox.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QRect>
@@ -13,7 +14,7 @@ namespace vz {
 // position inside the box. The children's places are read as they stand in
 // the layout when the box is first resized; `designSize` is the box size
 // those places were made for.
-class UnanchoredBox : public QGroupBox
+class UnanchoredBox : public TGroupBox
 {
     Q_OBJECT
     Q_PROPERTY(QSize designSize READ designSize WRITE setDesignSize)

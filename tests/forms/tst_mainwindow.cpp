@@ -10,11 +10,17 @@
 #include "toolkit/spinedit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,6 +41,115 @@ QString textOf(QWidget *widget)
     return {};
 }
 
+void setTextOf(QWidget *widget, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(widget))
+        box->setTitle(text);
+    else if (auto *spin = qobject_cast<vz::TSpinEdit *>(widget))
+        spin->setText(text);
+}
+
+// The pixels of a control's text, each with what lies behind it: the control
+// drawn as it is and drawn with as many spaces in place of its text.
+struct TextPixels
+{
+    QList<QRgb> shown;
+    QList<QRgb> behind;
+};
+
+TextPixels textPixels(QWidget *widget)
+{
+    const QString text = textOf(widget);
+    const QImage shown = widget->grab().toImage();
+    setTextOf(widget, QString(text.size(), QLatin1Char(' ')));
+    const QImage behind = widget->grab().toImage();
+    setTextOf(widget, text);
+    TextPixels pixels;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != behind.pixel(x, y)) {
+                pixels.shown << shown.pixel(x, y);
+                pixels.behind << behind.pixel(x, y);
+            }
+        }
+    }
+    return pixels;
+}
+
+double luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text's full colour: the text pixel that stands out most from what is
+// behind it (the others are blended with the background at the glyphs' edges).
+int strongestPixel(const TextPixels &pixels)
+{
+    int strongest = -1;
+    double best = 0;
+    for (int i = 0; i < pixels.shown.size(); ++i) {
+        const double c = contrast(pixels.shown[i], pixels.behind[i]);
+        if (c > best) {
+            best = c;
+            strongest = i;
+        }
+    }
+    return strongest;
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    constexpr int tolerance = 24;
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// A dark colour scheme as users set one, with Fusion; undone when the result
+// goes out of scope.
+[[nodiscard]] auto useDarkScheme()
+{
+    const QPalette previousPalette = QApplication::palette();
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(80, 80, 80));
+    dark.setColor(QPalette::Midlight, QColor(66, 66, 66));
+    dark.setColor(QPalette::Mid, QColor(44, 44, 44));
+    dark.setColor(QPalette::Dark, QColor(35, 35, 35));
+    dark.setColor(QPalette::Shadow, QColor(20, 20, 20));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, QColor(35, 35, 35));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+    QApplication::setPalette(dark);
+    return qScopeGuard([previousPalette, previousStyle] {
+        QApplication::setStyle(previousStyle);
+        QApplication::setPalette(previousPalette);
+    });
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -42,13 +157,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { showForm(); }
     void cleanup() { form.reset(); }
 
     void window()
@@ -156,7 +265,8 @@ private slots:
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);
-        QCOMPARE(widget->palette().color(widget->foregroundRole()), colour);
+        // The stated colour is the enabled look; disabled captions are dimmed.
+        QCOMPARE(widget->palette().color(QPalette::Active, widget->foregroundRole()), colour);
     }
 
     void colours()
@@ -166,6 +276,139 @@ private slots:
         auto *bar = form->findChild<QWidget *>("GroupBox1");
         QVERIFY(bar->autoFillBackground());
         QCOMPARE(bar->palette().color(QPalette::Window), QColor(255, 255, 255));
+    }
+
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("dark");
+
+        for (const bool dark : {false, true}) {
+            const char *scheme = dark ? ", dark scheme" : "";
+            QTest::addRow("start%s", scheme) << "BitBtn1" << QColor(128, 0, 0) << dark;
+            QTest::addRow("stop%s", scheme) << "BitBtn2" << QColor(0, 128, 0) << dark;
+            QTest::addRow("grow%s", scheme) << "SpeedButton1" << QColor(0, 0, 0) << dark;
+            QTest::addRow("shrink%s", scheme) << "SpeedButton2" << QColor(0, 0, 0) << dark;
+        }
+    }
+
+    // State is shown only by enabling, so a disabled caption must be dimmed
+    // as the style dims it, whatever colour it has when enabled.
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QFETCH(bool, dark);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm(); // made under the scheme, as the program is
+        }
+
+        auto *control = form->findChild<QWidget *>(name);
+        const TextPixels idle = textPixels(control);
+        QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+        const TextPixels running = textPixels(control);
+        // Start is enabled while idle, the others while running.
+        const bool startButton = name == QLatin1String("BitBtn1");
+        const TextPixels &enabled = startButton ? idle : running;
+        const TextPixels &disabled = startButton ? running : idle;
+        QVERIFY(control->isEnabled() == !startButton);
+
+        const int enabledInk = strongestPixel(enabled);
+        const int disabledInk = strongestPixel(disabled);
+        QVERIFY2(enabledInk >= 0 && disabledInk >= 0, "the caption is not drawn");
+        const QRgb enabledColour = enabled.shown[enabledInk];
+        const QRgb disabledColour = disabled.shown[disabledInk];
+        // As the style dims a caption on the bar.
+        auto *bar = form->findChild<QWidget *>("GroupBox1");
+        const QRgb dimmed = bar->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
+        QVERIFY2(sameColour(enabledColour, colour.rgb()),
+                 qPrintable(QColor(enabledColour).name() + " enabled, not " + colour.name()));
+        QVERIFY2(sameColour(disabledColour, dimmed),
+                 qPrintable(QColor(disabledColour).name() + " disabled, not the dimmed "
+                            + QColor(dimmed).name()));
+        QVERIFY(!sameColour(disabledColour, enabledColour));
+    }
+
+    void topBarIsWhite_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("default scheme") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+
+    // Between the controls the bar shows its own colour, nothing of a tint
+    // the style may put inside a group box's frame.
+    void topBarIsWhite()
+    {
+        QFETCH(bool, dark);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm(); // made under the scheme, as the program is
+        }
+
+        auto *bar = form->findChild<QWidget *>("GroupBox1");
+        const QImage image = bar->grab().toImage();
+        // Leave out the frame line along the edges and the controls.
+        QRegion open(bar->rect().adjusted(2, 2, -2, -2));
+        for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            open -= child->geometry();
+        int checked = 0;
+        for (const QRect &rect : open) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x, ++checked) {
+                    QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                             qPrintable(QStringLiteral("(%1, %2) is %3")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(QColor(image.pixel(x, y)).name())));
+                }
+            }
+        }
+        QVERIFY(checked > bar->width() * bar->height() / 2);
+    }
+
+    void topBarTextsStandOutInDarkScheme_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("idle") << false;
+        QTest::newRow("running") << true;
+    }
+
+    // The bar stays white in every scheme, so what is written on it must stay
+    // readable: at least 4.5:1 against what lies behind each text. The stage
+    // label is left out: its colours are its own in every scheme. Disabled
+    // captions are dimmed on purpose; each control is checked in the state
+    // where it is enabled.
+    void topBarTextsStandOutInDarkScheme()
+    {
+        QFETCH(bool, running);
+        const auto scheme = useDarkScheme();
+        showForm();
+        if (running)
+            QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+
+        auto *bar = form->findChild<QWidget *>("GroupBox1");
+        QStringList checked;
+        for (QWidget *control : bar->findChildren<QWidget *>()) {
+            if (control->objectName() == QLatin1String("Label1") || textOf(control).isEmpty()
+                || !control->isEnabled() || control->width() == 0)
+                continue;
+            const TextPixels pixels = textPixels(control);
+            const int ink = strongestPixel(pixels);
+            QVERIFY2(ink >= 0, qPrintable(control->objectName() + " shows no text"));
+            const double ratio = contrast(pixels.shown[ink], pixels.behind[ink]);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                                  .arg(control->objectName(),
+                                                       QColor(pixels.shown[ink]).name(),
+                                                       QColor(pixels.behind[ink]).name())
+                                                  .arg(ratio, 0, 'f', 2)));
+            checked << control->objectName();
+        }
+        QCOMPARE(checked.size(), running ? 5 : 6);
     }
 
     void sideChoice()
@@ -252,6 +495,15 @@ private slots:
     }
 
 private:
+    void showForm()
+    {
+        form.reset();
+        AuraLevel = 0;
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
     std::unique_ptr<TForm1> form;
 };
 
