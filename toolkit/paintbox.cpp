@@ -22,6 +22,10 @@ void TPaintBox::Draw(int x, int y, const PngImage *image)
 {
     if (!m_canvas || !image || image->isEmpty())
         return;
+    // Qt draws an image at its size divided by its device pixel ratio: a
+    // double-density frame on a screen of the same density is copied pixel
+    // for pixel; on any other (1.25, 1.5) it is scaled, smoothly (the hint
+    // set below) rather than by repeating pixels.
     m_canvas->drawImage(QPoint(x, y), image->drawable());
 }
 
@@ -29,6 +33,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_canvas = &painter;
     // The handler is bound through vz::guarded, so nothing unwinds through
     // here; resetting the canvas afterwards is still done unconditionally.
