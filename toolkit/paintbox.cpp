@@ -24,16 +24,19 @@ void TPaintBox::Draw(int x, int y, const PngImage *image)
         return;
     // Qt draws an image at its size divided by its device pixel ratio: a
     // double-density frame on a screen of the same density is copied pixel
-    // for pixel; on any other (1.25, 1.5) it is scaled, smoothly (the hint
-    // set below) rather than by repeating pixels.
-    m_canvas->drawImage(QPoint(x, y), image->drawable());
+    // for pixel; on any other (1.25, 1.5) it is scaled, and then smoothly
+    // rather than by repeating pixels. The hint only where it is needed: set,
+    // it more than doubles the time of an unscaled repaint.
+    const QImage &picture = image->drawable();
+    m_canvas->setRenderHint(QPainter::SmoothPixmapTransform,
+                            picture.devicePixelRatio() != m_canvas->device()->devicePixelRatio());
+    m_canvas->drawImage(QPoint(x, y), picture);
 }
 
 void TPaintBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setClipRect(rect());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_canvas = &painter;
     // The handler is bound through vz::guarded, so nothing unwinds through
     // here; resetting the canvas afterwards is still done unconditionally.
