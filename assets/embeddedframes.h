@@ -18,4 +18,8 @@ inline constexpr std::size_t kEmbeddedFrameCount = 48;
 // before any code runs, so registration may read it from a static initialiser.
 extern const EmbeddedFrame kEmbeddedFrames[kEmbeddedFrameCount];
 
+// The same frames at twice the width and height, for high-density screens:
+// same order, same names.
+extern const EmbeddedFrame kEmbeddedFrames2x[kEmbeddedFrameCount];
+
 } // namespace assets

@@ -2,6 +2,8 @@
 // change does, side by side with a plain copy of the decoded pixels (the
 // floor) and with libpng's simplified API decoding the same files. The steps
 // of our path are measured on their own as well, to show where time goes.
+// On a high-density screen (QT_SCALE_FACTOR=2) a stage change decodes the
+// double-density frames (438 x 816), and so does every figure here.
 //
 // Every decoder keeps its three results until the end of the iteration, as a
 // stage change keeps its frame set: freeing 2 MB at once lets glibc hand the
@@ -27,12 +29,18 @@ namespace {
 
 constexpr std::array<const char *, 3> kFrames = {"aura7-l1", "aura7-l2", "aura7-l3"};
 
+bool highDensity()
+{
+    return qApp->devicePixelRatio() > 1.0;
+}
+
+// The file of a frame that a stage change decodes on this run's screen.
 const QByteArray &stored(const char *name)
 {
     const vz::ResourceEntry *entry = vz::ResourceStore::instance().Find(name);
     if (!entry)
         qFatal("frame %s is not registered", name);
-    return entry->bytes;
+    return highDensity() ? entry->bytes2x : entry->bytes;
 }
 
 // Reading AuraLevel links in the main window's module, whose initialisation
@@ -45,13 +53,18 @@ void requireIdleProgram()
 
 void setCounters(benchmark::State &state)
 {
-    // Bytes of decoded pixels produced: three 219 x 408 frames of 4 bytes.
-    state.SetBytesProcessed(state.iterations() * 3 * 219 * 408 * 4);
+    // Bytes of decoded pixels produced: three 219 x 408 frames of 4 bytes,
+    // or four times as many at double density.
+    state.SetBytesProcessed(state.iterations() * 3 * 219 * 408 * 4 * (highDensity() ? 4 : 1));
 }
 
 void BM_StageChangeDecode(benchmark::State &state)
 {
     requireIdleProgram();
+    vz::PngImage probe;
+    probe.LoadFromStore(kFrames[0]);
+    if (probe.drawable().devicePixelRatio() != (highDensity() ? 2.0 : 1.0))
+        state.SkipWithError("the frames were not decoded at this screen's density");
     for (auto _ : state) {
         std::array<vz::PngImage, 3> frames;
         for (std::size_t i = 0; i < frames.size(); ++i)
@@ -67,13 +80,13 @@ void BM_PlainCopy(benchmark::State &state)
     std::array<vz::PngImage, 3> decoded;
     for (std::size_t i = 0; i < decoded.size(); ++i)
         decoded[i].LoadFromStore(kFrames[i]);
-    const auto bytes = std::size_t(decoded[0].pixels().sizeInBytes());
+    const auto bytes = std::size_t(decoded[0].drawable().sizeInBytes());
     std::array<std::vector<uchar>, 3> copies;
     for (auto &copy : copies)
         copy.resize(bytes);
     for (auto _ : state) {
         for (std::size_t i = 0; i < copies.size(); ++i)
-            std::memcpy(copies[i].data(), decoded[i].pixels().constBits(), bytes);
+            std::memcpy(copies[i].data(), decoded[i].drawable().constBits(), bytes);
         benchmark::ClobberMemory();
     }
     setCounters(state);

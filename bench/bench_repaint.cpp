@@ -1,7 +1,9 @@
 // Repainting the paint box's area with the largest frame over the
 // photograph, side by side with a plain copy of the same number of pixels:
 // the memory-bandwidth limit. Once the whole area, as after an uncover or a
-// resize, and once as a tick does it.
+// resize, and once as a tick does it. Sizes are logical; on a high-density
+// screen (QT_SCALE_FACTOR=2) every figure counts the device pixels, four
+// times as many.
 
 #include "benchmain.h"
 
@@ -24,6 +26,13 @@ namespace {
 QSize windowSizeFor(int index)
 {
     return index == 0 ? QSize(800, 600) : QSize(1920, 1080);
+}
+
+// Device pixels of a logical area on this run's screen.
+qint64 devicePixels(const QSize &logical)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    return qint64(logical.width() * ratio) * qint64(logical.height() * ratio);
 }
 
 // The main window at the given size, shown and exposed, running at the
@@ -50,9 +59,12 @@ struct RunningForm
     {
         // Throughput as if the whole paint box had been copied, for comparison
         // with the plain copy.
-        const qint64 pixels = qint64(paintBox->width()) * paintBox->height();
-        state.SetLabel(
-            QStringLiteral("%1x%2").arg(paintBox->width()).arg(paintBox->height()).toStdString());
+        const qint64 pixels = devicePixels(paintBox->size());
+        state.SetLabel(QStringLiteral("%1x%2 at ratio %3")
+                           .arg(paintBox->width())
+                           .arg(paintBox->height())
+                           .arg(qApp->devicePixelRatio())
+                           .toStdString());
         state.SetBytesProcessed(state.iterations() * pixels * 4);
     }
 };
@@ -93,9 +105,10 @@ class CopyingWidget : public QWidget
 {
 public:
     explicit CopyingWidget(const QSize &size)
-        : m_picture(size, QImage::Format_RGB32)
+        : m_picture(size * qApp->devicePixelRatio(), QImage::Format_RGB32)
     {
         m_picture.fill(0xff808080u);
+        m_picture.setDevicePixelRatio(qApp->devicePixelRatio());
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(size);
     }
@@ -104,7 +117,10 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.drawImage(event->rect(), m_picture, event->rect());
+        const QRectF rect = event->rect();
+        const qreal ratio = m_picture.devicePixelRatio();
+        painter.drawImage(rect, m_picture,
+                          QRectF(rect.topLeft() * ratio, rect.size() * ratio));
     }
 
 private:
@@ -119,7 +135,7 @@ void BM_BareWidgetRepaint(benchmark::State &state)
         state.SkipWithError("the window was not exposed");
     for (auto _ : state)
         widget.repaint();
-    state.SetBytesProcessed(state.iterations() * widget.width() * widget.height() * 4);
+    state.SetBytesProcessed(state.iterations() * devicePixels(widget.size()) * 4);
 }
 
 void BM_PlainCopy(benchmark::State &state)
@@ -127,7 +143,7 @@ void BM_PlainCopy(benchmark::State &state)
     const QSize window = windowSizeFor(int(state.range(0)));
     // The paint box's area at that window size: the bars and the menu take
     // 190 pixels of its height.
-    const qint64 pixels = qint64(window.width()) * (window.height() - 190);
+    const qint64 pixels = devicePixels(QSize(window.width(), window.height() - 190));
     std::vector<quint32> from(pixels, 0x80808080u), to(pixels);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), pixels * 4);

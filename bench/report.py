@@ -59,6 +59,10 @@ decode = bench("decode")
 row("Stage change: 3 decodes of 219x408 (vs libpng simplified API)",
     decode["BM_StageChangeDecode"]["real_time"], decode["BM_LibpngSimplified"]["real_time"],
     "us", 1.3)
+decode2x = bench("decode-2x")
+row("Stage change at scale 2: 3 decodes of 438x816 (vs libpng simplified API)",
+    decode2x["BM_StageChangeDecode"]["real_time"], decode2x["BM_LibpngSimplified"]["real_time"],
+    "us", 1.3)
 
 for platform in ("offscreen", "xcb"):
     repaint = bench(f"repaint-{platform}")
@@ -72,6 +76,16 @@ for platform in ("offscreen", "xcb"):
         row(f"Repaint of the whole paint box {size}, {platform} (vs bare Qt window copying "
             "as many pixels)",
             whole, repaint[f"BM_BareWidgetRepaint/{arg}"]["real_time"], "us", goal_text="bound")
+
+repaint2x = bench("repaint-offscreen-2x")
+copy2x = repaint2x["BM_PlainCopy/0"]["real_time"]
+row("Repaint of the whole paint box 800x410 at scale 2 (1600x820 device), offscreen (vs plain "
+    "copy of its device pixels)", repaint2x["BM_Repaint/0"]["real_time"], copy2x, "us", 2.0)
+row("Repaint of one tick at 800x410 at scale 2, offscreen (vs plain copy of the whole box)",
+    repaint2x["BM_TickRepaint/0"]["real_time"], copy2x, "us", 2.0)
+row("Repaint of the whole paint box 800x410 at scale 2, offscreen (vs bare Qt window copying "
+    "as many pixels)", repaint2x["BM_Repaint/0"]["real_time"],
+    repaint2x["BM_BareWidgetRepaint/0"]["real_time"], "us", goal_text="bound")
 
 timer = bench("timer")
 for period in (1, 5, 16, 50):
@@ -108,6 +122,13 @@ row("Peak memory (VmHWM), shown and idle (vs minimal Qt program)",
     numbers("memory-program-idle")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB",
     goal_text="report")
 
+row("Peak memory (VmHWM) at scale 2, running at the largest stage (vs minimal Qt program at "
+    "scale 2)", numbers("memory-program-2x")[0] / 1024, numbers("memory-minimal-2x")[0] / 1024,
+    "MiB", goal_text="report")
+row("Peak memory (VmHWM) at scale 2, shown and idle (vs minimal Qt program at scale 2)",
+    numbers("memory-program-idle-2x")[0] / 1024, numbers("memory-minimal-2x")[0] / 1024, "MiB",
+    goal_text="report")
+
 row("Asset generator run time, median of 3", statistics.median(numbers("assetgen-ms")), None,
     "ms", goal_text="report")
 row("Executable size, as built (vs minimal Qt program)", numbers("size-program")[0] / 1024,
@@ -115,7 +136,47 @@ row("Executable size, as built (vs minimal Qt program)", numbers("size-program")
 row("Executable size, stripped", numbers("size-stripped")[0] / 1024, None, "KiB",
     goal_text="report")
 
-header = ("Figure", "Measured", "Limit, same run", "Ratio", "Goal", "")
-widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
-for line in [header, tuple("-" * w for w in widths)] + rows:
-    print("| " + " | ".join(str(cell).ljust(w) for cell, w in zip(line, widths)) + " |")
+
+
+def table(header, lines):
+    widths = [max(len(str(r[i])) for r in lines + [header]) for i in range(len(header))]
+    for line in [header, tuple("-" * w for w in widths)] + lines:
+        print("| " + " | ".join(str(cell).ljust(w) for cell, w in zip(line, widths)) + " |")
+
+
+table(("Figure", "Measured", "Limit, same run", "Ratio", "Goal", ""), rows)
+
+# The figures that the screen's density changes, at scale 1 and 2 side by
+# side: each as measured, its limit and their ratio.
+repaint1x = bench("repaint-offscreen")
+copy1x = repaint1x["BM_PlainCopy/0"]["real_time"]
+
+
+def pair(value, limit, unit):
+    return f"{number(value)} {unit} / {number(limit)} {unit} = {value / limit:.2f}x"
+
+
+side = [
+    ("Whole repaint of the 800x410 box, offscreen / plain copy",
+     pair(repaint1x["BM_Repaint/0"]["real_time"], copy1x, "us"),
+     pair(repaint2x["BM_Repaint/0"]["real_time"], copy2x, "us"), "<= 2x"),
+    ("A tick's repaint at 800x410, offscreen / plain copy",
+     pair(repaint1x["BM_TickRepaint/0"]["real_time"], copy1x, "us"),
+     pair(repaint2x["BM_TickRepaint/0"]["real_time"], copy2x, "us"), "<= 2x"),
+    ("Stage change, 3 decodes / libpng simplified API",
+     pair(decode["BM_StageChangeDecode"]["real_time"], decode["BM_LibpngSimplified"]["real_time"],
+          "us"),
+     pair(decode2x["BM_StageChangeDecode"]["real_time"],
+          decode2x["BM_LibpngSimplified"]["real_time"], "us"), "<= 1.3x"),
+    ("Peak memory at the largest stage / minimal Qt program",
+     pair(numbers("memory-program")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB"),
+     pair(numbers("memory-program-2x")[0] / 1024, numbers("memory-minimal-2x")[0] / 1024, "MiB"),
+     "scale 1: no higher than before"),
+    ("Peak memory shown and idle / minimal Qt program",
+     pair(numbers("memory-program-idle")[0] / 1024, numbers("memory-minimal")[0] / 1024, "MiB"),
+     pair(numbers("memory-program-idle-2x")[0] / 1024, numbers("memory-minimal-2x")[0] / 1024,
+          "MiB"), "report"),
+]
+print()
+table(("At screen scale 1 and 2", "Scale 1 (800x410 device)", "Scale 2 (1600x820 device)", "Goal"),
+      side)

@@ -2,6 +2,8 @@
 
 #include "accessibility.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -30,6 +32,16 @@ void TImage::setPicture(const QPixmap &picture)
     updateOpacity();
     updateGeometry();
     update();
+}
+
+void TImage::setPictureFile(const QString &fileName)
+{
+    m_pictureFile = fileName;
+    // Qt's own lookup, the one QIcon::addFile uses: "@2x" for ratios above 1
+    // up to 2, and no look at all on ordinary screens or when
+    // QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING is set. Qt's image reader gives a
+    // picture read from an "@2x" file the device pixel ratio 2 by itself.
+    setPicture(QPixmap(qt_findAtNxFile(fileName, qGuiApp->devicePixelRatio())));
 }
 
 void TImage::setStretch(bool stretch)

@@ -7,17 +7,26 @@ namespace vz {
 
 // Shows a picture, either at its natural size from the top-left corner or
 // stretched over the whole control without keeping its aspect ratio. The
-// stretched copy is made once per size, not at every repaint.
+// stretched copy is made once per size, not at every repaint. Sizes are
+// logical pixels: a picture whose device pixel ratio is 2 has half its pixel
+// size and is drawn with all its pixels on a high-density screen.
 class TImage : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+    Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
 public:
     explicit TImage(QWidget *parent = nullptr);
 
     QPixmap picture() const { return m_picture; }
     void setPicture(const QPixmap &picture);
+
+    // Loads the picture from `fileName`, or, on a screen of a device pixel
+    // ratio above 1, from the file Qt finds beside it with the "@2x" suffix
+    // (as for icons); only the file chosen is decoded.
+    QString pictureFile() const { return m_pictureFile; }
+    void setPictureFile(const QString &fileName);
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch);
@@ -32,6 +41,7 @@ private:
     void updateOpacity();
 
     QPixmap m_picture;
+    QString m_pictureFile;
     QPixmap m_stretched;
     bool m_stretch = false;
 };

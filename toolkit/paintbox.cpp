@@ -23,7 +23,14 @@ void TPaintBox::Draw(int x, int y, const PngImage *image)
 {
     if (!m_canvas || !image || image->isEmpty())
         return;
+    // Qt draws an image at its size divided by its device pixel ratio: a
+    // double-density frame on a screen of the same density is copied pixel
+    // for pixel; on any other (1.25, 1.5) it is scaled, and then smoothly
+    // rather than by repeating pixels. The hint only where it is needed: set,
+    // it more than doubles the time of an unscaled repaint.
     const QImage &picture = image->drawable();
+    m_canvas->setRenderHint(QPainter::SmoothPixmapTransform,
+                            picture.devicePixelRatio() != m_canvas->device()->devicePixelRatio());
     m_canvas->drawImage(QPoint(x, y), picture);
     m_drawn += QRect(QPoint(x, y), picture.deviceIndependentSize().toSize()) & rect();
 }

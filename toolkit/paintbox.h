@@ -22,6 +22,8 @@ public:
     // Draws `image` at its natural size with its top-left pixel at (x, y),
     // composited source-over with its own alpha and clipped to the box. An
     // absent (null) or empty image draws nothing. Only valid inside `paint`.
+    // Positions and sizes are logical pixels; a double-density image fills
+    // the same logical area with all its pixels.
     void Draw(int x, int y, const PngImage *image);
 
     // Where pictures drawn through Draw() may still be on screen: what was

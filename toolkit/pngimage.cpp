@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include <zlib.h>
@@ -71,6 +72,25 @@ bool acceptsType(QByteArray tag)
     if (tag.startsWith('.'))
         tag.remove(0, 1);
     return tag.compare("png", Qt::CaseInsensitive) == 0;
+}
+
+// Whether a screen needs pictures at twice the ordinary density: as for
+// Qt's own "@2x" files, when the highest device pixel ratio of any screen is
+// above 1, unless QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING says otherwise.
+bool screenNeedsDoubleDensity()
+{
+    static const bool disabled = !qEnvironmentVariableIsEmpty("QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING");
+    return !disabled && qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && qGuiApp->devicePixelRatio() > 1.0;
+}
+
+// The width and height in the header of a PNG file that checkedPngCore()
+// has let through.
+QSize headerSize(const QByteArray &core)
+{
+    // Signature (8), chunk length and type (8), then width and height.
+    return QSize(int(readBigEndian32(core.constData() + 16)),
+                 int(readBigEndian32(core.constData() + 20)));
 }
 
 } // namespace
@@ -160,16 +180,18 @@ void PngImage::LoadFromStore(const QByteArray &name, const ResourceStore &store)
         throw EInvalidGraphic(QStringLiteral("%1: Unsupported Resourcetype: %2 Resource Name: %3")
                                   .arg(QLatin1String(TypeName), QString::fromUtf8(entry->type),
                                        QString::fromUtf8(name)));
-    LoadFromBytes(entry->bytes);
+    if (!entry->bytes2x.isEmpty() && screenNeedsDoubleDensity())
+        LoadFromBytes(entry->bytes, entry->bytes2x);
+    else
+        LoadFromBytes(entry->bytes);
 }
 
 namespace {
 
 // The picture of a PNG file in Format_ARGB32: straight alpha, the samples as
 // stored.
-QImage decodeStraight(const QByteArray &png)
+QImage decodeCore(QByteArray core)
 {
-    QByteArray core = checkedPngCore(png);
     QBuffer buffer(&core);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
@@ -185,17 +207,44 @@ QImage decodeStraight(const QByteArray &png)
     return decoded;
 }
 
+QImage decodeStraight(const QByteArray &png)
+{
+    return decodeCore(checkedPngCore(png));
+}
+
+QImage decodePremultiplied(const QByteArray &png)
+{
+    QImage image = decodeStraight(png);
+    // In place: no second buffer, for the peak memory of a stage change.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        fail("out of memory");
+    return image;
+}
+
 } // namespace
 
 void PngImage::LoadFromBytes(const QByteArray &png)
 {
-    QImage premultiplied = decodeStraight(png);
-    // In place: no second buffer, for the peak memory of a stage change.
-    premultiplied.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (premultiplied.isNull())
-        fail("out of memory");
+    QImage premultiplied = decodePremultiplied(png);
     m_file = png;
     m_straight = QImage();
+    m_size = premultiplied.size();
+    m_premultiplied = std::move(premultiplied);
+}
+
+void PngImage::LoadFromBytes(const QByteArray &png, const QByteArray &png2x)
+{
+    // The ordinary file is checked as thoroughly as when it is decoded, so
+    // that pixels() cannot fail later; only its header is read.
+    const QSize size = headerSize(checkedPngCore(png));
+    QImage premultiplied = decodePremultiplied(png2x);
+    if (premultiplied.size() != size * 2)
+        fail("double-density picture is not twice the size");
+    premultiplied.setDevicePixelRatio(2);
+    m_file = png;
+    m_straight = QImage();
+    m_size = size;
     m_premultiplied = std::move(premultiplied);
 }
 
@@ -212,6 +261,7 @@ void PngImage::Empty()
     m_file = QByteArray();
     m_straight = QImage();
     m_premultiplied = QImage();
+    m_size = QSize(0, 0);
 }
 
 } // namespace vz

@@ -13,6 +13,12 @@ class ResourceStore;
 // premultiplied, since that is what the raster engine blends fastest; the
 // straight pixels, which drawing never needs, are decoded again from the
 // file's bytes (shared, not copied) the first time they are asked for.
+//
+// On a high-density screen (a device pixel ratio above 1), a resource that
+// has a double-density variant is drawn from that one: drawable() is then
+// twice as wide and high, with device pixel ratio 2, while width(), height()
+// and pixels() stay those of the ordinary picture. Only the picture drawn is
+// decoded.
 class PngImage
 {
 public:
@@ -30,24 +36,31 @@ public:
 
     // Decodes one PNG file; same failure rules as LoadFromStore.
     void LoadFromBytes(const QByteArray &png);
+    // Draws from `png2x`, which must be exactly twice the width and height of
+    // `png`; `png` itself is only checked and kept for pixels().
+    void LoadFromBytes(const QByteArray &png, const QByteArray &png2x);
 
     // Discards the picture, leaving a 0 x 0 image.
     void Empty();
 
-    int width() const { return m_premultiplied.width(); }
-    int height() const { return m_premultiplied.height(); }
-    QSize size() const { return m_premultiplied.size(); }
+    // In logical pixels: the size of the ordinary picture.
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
+    QSize size() const { return m_size; }
     bool isEmpty() const { return m_premultiplied.isNull(); }
 
-    // Format_ARGB32: straight alpha, as stored in the file.
+    // Format_ARGB32: straight alpha, as stored in the file of the ordinary
+    // picture.
     const QImage &pixels() const;
-    // Format_ARGB32_Premultiplied: the same picture, ready for drawing.
+    // Format_ARGB32_Premultiplied: the picture that is drawn, ready for
+    // drawing; its device pixel ratio says at which density.
     const QImage &drawable() const { return m_premultiplied; }
 
 private:
     QByteArray m_file;
     mutable QImage m_straight;
     QImage m_premultiplied;
+    QSize m_size{0, 0};
 };
 
 // Checks the chunk structure of a PNG file and returns a copy that holds only

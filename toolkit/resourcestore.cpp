@@ -28,9 +28,15 @@ ResourceStore &ResourceStore::instance()
 
 void ResourceStore::Add(const QByteArray &name, const QByteArray &type, const QByteArray &bytes)
 {
+    Add(name, type, bytes, QByteArray());
+}
+
+void ResourceStore::Add(const QByteArray &name, const QByteArray &type, const QByteArray &bytes,
+                        const QByteArray &bytes2x)
+{
     QByteArray tag = type;
     std::transform(tag.begin(), tag.end(), tag.begin(), asciiUpper);
-    m_entries.push_back({name, tag, bytes});
+    m_entries.push_back({name, tag, bytes, bytes2x});
 }
 
 const ResourceEntry *ResourceStore::Find(const QByteArray &name) const

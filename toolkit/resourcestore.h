@@ -6,12 +6,15 @@
 
 namespace vz {
 
-// One named resource: its name, its type tag (upper case) and its bytes.
+// One named resource: its name, its type tag (upper case) and its bytes;
+// for a picture, possibly also the same picture drawn at twice the width and
+// height, for high-density screens (empty when there is none).
 struct ResourceEntry
 {
     QByteArray name;
     QByteArray type;
     QByteArray bytes;
+    QByteArray bytes2x;
 };
 
 // The program-wide list of embedded resources, filled once at start-up
@@ -25,6 +28,10 @@ public:
     // Appends an entry; the type tag is stored with ASCII letters upper-cased.
     // Bytes made with QByteArray::fromRawData are kept where they lie.
     void Add(const QByteArray &name, const QByteArray &type, const QByteArray &bytes);
+    // The same, with the picture's double-density variant held beside it
+    // under the same name; it is read only where the screen needs it.
+    void Add(const QByteArray &name, const QByteArray &type, const QByteArray &bytes,
+             const QByteArray &bytes2x);
 
     // The entry whose whole name equals `name`, ASCII letters compared without
     // regard to case; nullptr when there is none.

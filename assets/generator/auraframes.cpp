@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 namespace assets {
 
@@ -86,18 +87,105 @@ QImage coloured(const QImage &alpha, QRgb colour, QRgb underTransparent)
 }
 
 void addStage(std::vector<Frame> &frames, const QString &stem, const QImage &leftAlpha,
-              bool blindSpot)
+              const QImage &leftAlpha2x, bool blindSpot)
 {
     const QImage rightAlpha = leftAlpha.mirrored(true, false);
-    for (const auto &[side, alpha] : {std::pair{u'l', &leftAlpha}, std::pair{u'r', &rightAlpha}}) {
+    const QImage rightAlpha2x = leftAlpha2x.mirrored(true, false);
+    for (const auto &[side, alpha, alpha2x] :
+         {std::tuple{u'l', &leftAlpha, &leftAlpha2x}, std::tuple{u'r', &rightAlpha, &rightAlpha2x}}) {
         for (int number = 1; number <= 3; ++number) {
             const Colour &colour = kColours[number - 1];
+            const QRgb visible = blindSpot ? colour.blindSpot : colour.aura;
+            const QRgb under = blindSpot ? kBlindSpotUnderTransparent : kAuraUnderTransparent;
             frames.push_back({stem + QChar(side) + QString::number(number),
-                              coloured(*alpha, blindSpot ? colour.blindSpot : colour.aura,
-                                       blindSpot ? kBlindSpotUnderTransparent
-                                                 : kAuraUnderTransparent)});
+                              coloured(*alpha, visible, under), coloured(*alpha2x, visible, under)});
         }
     }
+}
+
+// The zigzag line of one aura stage, in that stage's pixel coordinates.
+class AuraLine
+{
+public:
+    explicit AuraLine(int stage)
+        : m_size(auraStageSize(stage))
+    {
+        const double sx = double(m_size.width()) / kMasterWidth;
+        const double sy = double(m_size.height()) / kMasterHeight;
+        m_halfWidth = kHalfWidth * sx;
+        m_deviation = kEdgeDeviation * sx;
+        for (int j = 0; j < kPointCount; ++j) {
+            const double angle =
+                (kFirstAngleDegrees + kAngleStepDegrees * j) * std::numbers::pi / 180.0;
+            const double radius = j % 2 == 0 ? kInnerRadius : kOuterRadius;
+            m_points[j] = QPointF((kCentre.x() + radius * std::cos(angle)) * sx,
+                                  (kCentre.y() + radius * std::sin(angle)) * sy);
+        }
+    }
+
+    QSize size() const { return m_size; }
+
+    // The alpha at point p, before rounding, between 0 and 255.
+    double alphaAt(QPointF p) const
+    {
+        double d = std::numeric_limits<double>::infinity();
+        for (int j = 0; j + 1 < kPointCount; ++j)
+            d = std::min(d, distanceToSegment(p, m_points[j], m_points[j + 1]));
+        const double value =
+            255.0 * 0.5 * (1.0 - std::erf((d - m_halfWidth) / (m_deviation * std::numbers::sqrt2)));
+        return std::clamp(value, 0.0, 255.0);
+    }
+
+private:
+    QSize m_size;
+    double m_halfWidth = 0;
+    double m_deviation = 0;
+    std::array<QPointF, kPointCount> m_points;
+};
+
+// Moves the four values of a block, each within 0 to 255, so that they add
+// up to `total`, keeping their order and their differences in proportion;
+// then rounds them so that the rounded values add up to `total` exactly.
+std::array<int, 4> evenedOut(std::array<double, 4> values, int total)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    const double delta = total - sum;
+    // Raising takes from each value's room below 255, lowering from the value
+    // itself; there is always enough of either, since 0 <= total <= 4 * 255.
+    double room = 0;
+    for (double v : values)
+        room += delta > 0 ? 255.0 - v : v;
+    if (room > 0) {
+        for (double &v : values)
+            v = std::clamp(v + delta * (delta > 0 ? 255.0 - v : v) / room, 0.0, 255.0);
+    }
+    std::array<int, 4> rounded;
+    int roundedSum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        rounded[k] = int(std::floor(values[k]));
+        roundedSum += rounded[k];
+    }
+    // Largest remainders up first, smallest down first.
+    while (roundedSum != total) {
+        const int step = roundedSum < total ? 1 : -1;
+        std::size_t pick = 4;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int next = rounded[k] + step;
+            if (next < 0 || next > 255)
+                continue;
+            const double remainder = values[k] - rounded[k];
+            if (pick == 4 || (step > 0 ? remainder > values[pick] - rounded[pick]
+                                       : remainder < values[pick] - rounded[pick]))
+                pick = k;
+        }
+        if (pick == 4)
+            break;
+        rounded[pick] += step;
+        roundedSum += step;
+    }
+    return rounded;
 }
 
 } // namespace
@@ -109,31 +197,36 @@ QSize auraStageSize(int stage)
 
 QImage auraAlpha(int stage)
 {
-    const QSize size = auraStageSize(stage);
-    const double sx = double(size.width()) / kMasterWidth;
-    const double sy = double(size.height()) / kMasterHeight;
-    const double halfWidth = kHalfWidth * sx;
-    const double deviation = kEdgeDeviation * sx;
-
-    std::array<QPointF, kPointCount> points;
-    for (int j = 0; j < kPointCount; ++j) {
-        const double angle = (kFirstAngleDegrees + kAngleStepDegrees * j) * std::numbers::pi / 180.0;
-        const double radius = j % 2 == 0 ? kInnerRadius : kOuterRadius;
-        points[j] = QPointF((kCentre.x() + radius * std::cos(angle)) * sx,
-                            (kCentre.y() + radius * std::sin(angle)) * sy);
-    }
-
+    const AuraLine line(stage);
+    const QSize size = line.size();
     QImage alpha(size, QImage::Format_Alpha8);
     for (int y = 0; y < size.height(); ++y) {
         uchar *row = alpha.scanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = uchar(std::lround(line.alphaAt(QPointF(x + 0.5, y + 0.5))));
+    }
+    return alpha;
+}
+
+QImage auraAlpha2x(int stage)
+{
+    const AuraLine line(stage);
+    const QSize size = line.size();
+    QImage alpha(size * 2, QImage::Format_Alpha8);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *top = alpha.scanLine(2 * y);
+        uchar *bottom = alpha.scanLine(2 * y + 1);
         for (int x = 0; x < size.width(); ++x) {
-            const QPointF centre(x + 0.5, y + 0.5);
-            double d = std::numeric_limits<double>::infinity();
-            for (int j = 0; j + 1 < kPointCount; ++j)
-                d = std::min(d, distanceToSegment(centre, points[j], points[j + 1]));
-            const double value =
-                255.0 * 0.5 * (1.0 - std::erf((d - halfWidth) / (deviation * std::numbers::sqrt2)));
-            row[x] = uchar(std::lround(std::clamp(value, 0.0, 255.0)));
+            const int coarse = int(std::lround(line.alphaAt(QPointF(x + 0.5, y + 0.5))));
+            // The centres of the four finer pixels, in the stage's coordinates.
+            const std::array<double, 4> fine = {
+                line.alphaAt(QPointF(x + 0.25, y + 0.25)), line.alphaAt(QPointF(x + 0.75, y + 0.25)),
+                line.alphaAt(QPointF(x + 0.25, y + 0.75)), line.alphaAt(QPointF(x + 0.75, y + 0.75))};
+            const std::array<int, 4> block = evenedOut(fine, 4 * coarse);
+            top[2 * x] = uchar(block[0]);
+            top[2 * x + 1] = uchar(block[1]);
+            bottom[2 * x] = uchar(block[2]);
+            bottom[2 * x + 1] = uchar(block[3]);
         }
     }
     return alpha;
@@ -151,13 +244,20 @@ QImage blindSpotAlpha()
     return alpha;
 }
 
+QImage blindSpotAlpha2x()
+{
+    return blindSpotAlpha().scaled(kBlindSpotWidth * 2, kBlindSpotHeight * 2, Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
+}
+
 std::vector<Frame> allFrames()
 {
     std::vector<Frame> frames;
     frames.reserve(48);
     for (int stage = 1; stage <= 7; ++stage)
-        addStage(frames, QStringLiteral("aura%1-").arg(stage), auraAlpha(stage), false);
-    addStage(frames, QStringLiteral("blindspot"), blindSpotAlpha(), true);
+        addStage(frames, QStringLiteral("aura%1-").arg(stage), auraAlpha(stage), auraAlpha2x(stage),
+                 false);
+    addStage(frames, QStringLiteral("blindspot"), blindSpotAlpha(), blindSpotAlpha2x(), true);
     return frames;
 }
 

@@ -660,14 +660,17 @@ void develop(QImage &photo, Random &random)
 
 } // namespace
 
-QImage paintPhotograph()
+QImage paintPhotograph(int scale)
 {
-    QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
+    QImage photo(kPhotoWidth * scale, kPhotoHeight * scale, QImage::Format_RGB32);
     photo.fill(kHaze);
     Random random(20150807);
     {
         QPainter p(&photo);
         p.setRenderHint(QPainter::Antialiasing);
+        // The scene is laid out in the coordinates of the 800 x 600 picture.
+        if (scale != 1)
+            p.scale(scale, scale);
         paintSky(p, random);
         paintHeadland(p, random);
         paintSea(p, random);
@@ -707,12 +710,15 @@ QImage paintPhotograph()
     return photo;
 }
 
-QImage paintIcon()
+QImage paintIcon(int size)
 {
+    // The drawing is laid out on a 144-pixel square.
     constexpr int kSize = 144;
-    QImage icon(kSize, kSize, QImage::Format_RGB888);
+    QImage icon(size, size, QImage::Format_RGB888);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    if (size != kSize)
+        p.scale(double(size) / kSize, double(size) / kSize);
 
     QLinearGradient sky(0, 0, 0, 118);
     sky.setColorAt(0, QColor(52, 150, 246));

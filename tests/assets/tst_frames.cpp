@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -49,6 +50,28 @@ QImage loadFrame(const QByteArray &name)
 QImage alphaOf(const QImage &frame)
 {
     return frame.convertToFormat(QImage::Format_Alpha8);
+}
+
+// The double-density variant registered beside a frame, straight alpha.
+QImage loadFrame2x(const QByteArray &name)
+{
+    vz::PngImage image;
+    image.LoadFromBytes(vz::ResourceStore::instance().Find(name)->bytes2x);
+    return image.pixels();
+}
+
+// Each 2 x 2 block of `alpha` averaged into one pixel, rounded.
+QImage halved(const QImage &alpha)
+{
+    QImage half(alpha.size() / 2, QImage::Format_Alpha8);
+    for (int y = 0; y < half.height(); ++y) {
+        const uchar *top = alpha.constScanLine(2 * y);
+        const uchar *bottom = alpha.constScanLine(2 * y + 1);
+        uchar *out = half.scanLine(y);
+        for (int x = 0; x < half.width(); ++x)
+            out[x] = uchar((top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1] + 2) / 4);
+    }
+    return half;
 }
 
 // The blind spot of the l frames, '#' opaque.
@@ -228,6 +251,65 @@ private slots:
                                              .arg(pixel, 8, 16, QLatin1Char('0'))));
                 }
             QVERIFY(visible > 0);
+        }
+    }
+
+    // The double-density frames: twice the size, the same rules within the
+    // stage, and reduced by 2 the ordinary frame within rounding.
+    void doubleDensityRules_data() { stageRules_data(); }
+
+    void doubleDensityRules()
+    {
+        QFETCH(int, level);
+        const Stage &stage = kStages[level - 1];
+        const QImage alpha = alphaOf(loadFrame2x(frameName(stage, 'l', 1)));
+        QCOMPARE(alpha.size(), QSize(stage.width, stage.height) * 2);
+        for (int number = 1; number <= 3; ++number) {
+            const QImage ordinary = loadFrame(frameName(stage, 'l', number));
+            const QImage left = loadFrame2x(frameName(stage, 'l', number));
+            const QImage right = loadFrame2x(frameName(stage, 'r', number));
+            QCOMPARE(alphaOf(left), alpha);
+            QCOMPARE(right, left.mirrored(true, false));
+
+            // Every visible pixel in the colour of the ordinary frame.
+            QRgb colour = 0;
+            for (int y = 0; y < ordinary.height() && !colour; ++y)
+                for (int x = 0; x < ordinary.width() && !colour; ++x)
+                    if (qAlpha(ordinary.pixel(x, y)) == 255)
+                        colour = ordinary.pixel(x, y);
+            QVERIFY(colour);
+            for (int y = 0; y < left.height(); ++y)
+                for (int x = 0; x < left.width(); ++x) {
+                    const QRgb pixel = left.pixel(x, y);
+                    if (qAlpha(pixel) > 0 && (pixel | 0xff000000u) != colour)
+                        QFAIL(qPrintable(QStringLiteral("frame %1, pixel (%2, %3) is #%4")
+                                             .arg(number).arg(x).arg(y)
+                                             .arg(pixel, 8, 16, QLatin1Char('0'))));
+                }
+
+            const QImage reduced = halved(alphaOf(left));
+            const QImage expected = alphaOf(ordinary);
+            int largest = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    largest = std::max(largest, std::abs(int(reduced.constScanLine(y)[x])
+                                                         - int(expected.constScanLine(y)[x])));
+            QVERIFY2(largest <= 2, qPrintable(QStringLiteral("frame %1 differs by %2 levels")
+                                                  .arg(number).arg(largest)));
+        }
+
+        // The blind spot stays solid: each pixel of its mask a 2 x 2 block.
+        if (level == 1)
+            QCOMPARE(alpha, alphaOf(loadFrame("blindspotl1")).scaled(alpha.size()));
+    }
+
+    void doubleDensityFilesAreTheEmbeddedOnes()
+    {
+        for (const vz::ResourceEntry &entry : vz::ResourceStore::instance().entries()) {
+            QFile file(QStringLiteral(VIZMORA_GENERATED_ASSETS_DIR "/frames/%1@2x.png")
+                           .arg(QLatin1String(entry.name)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            QCOMPARE(entry.bytes2x, file.readAll());
         }
     }
 

@@ -237,6 +237,70 @@ private slots:
         }
         QVERIFY(image.isEmpty());
     }
+
+    // A picture with a double-density variant: drawn from the variant, which
+    // must be exactly twice as wide and high; measured and read as the
+    // ordinary picture, which is checked as well. On failure the image keeps
+    // what it held.
+    void doubleDensityPair_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QByteArray>("png2x");
+        QTest::addColumn<bool>("loads");
+
+        const QImage picture = samplePicture();
+        const QByteArray ordinary = encodePng(picture);
+        const QByteArray twice = encodePng(picture.scaled(picture.size() * 2));
+        QTest::newRow("twice the size") << ordinary << twice << true;
+        QTest::newRow("same size") << ordinary << ordinary << false;
+        QTest::newRow("one row short") << ordinary << encodePng(picture.scaled(74, 45)) << false;
+        QTest::newRow("variant not a PNG file") << ordinary << QByteArray("not a PNG file") << false;
+        QTest::newRow("ordinary not a PNG file") << QByteArray("not a PNG file") << twice << false;
+    }
+
+    void doubleDensityPair()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(QByteArray, png2x);
+        QFETCH(bool, loads);
+
+        const QImage picture = samplePicture();
+        const QImage held = picture.mirrored(true, true);
+        vz::PngImage image;
+        image.LoadFromBytes(encodePng(held));
+        if (!loads) {
+            QVERIFY_THROWS_EXCEPTION(vz::EInvalidGraphic, image.LoadFromBytes(png, png2x));
+            QCOMPARE(image.pixels(), held);
+            QCOMPARE(image.drawable().devicePixelRatio(), 1.0);
+            return;
+        }
+        image.LoadFromBytes(png, png2x);
+        QCOMPARE(image.size(), picture.size());
+        QCOMPARE(image.pixels(), picture);
+        QCOMPARE(image.drawable().devicePixelRatio(), 2.0);
+        QImage drawn = image.drawable();
+        drawn.setDevicePixelRatio(1);
+        QCOMPARE(drawn, picture.scaled(picture.size() * 2)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        image.Empty();
+        QCOMPARE(image.size(), QSize(0, 0));
+    }
+
+    // Where no screen needs double density the variant is not even read:
+    // here it is not a PNG file at all, and loading by name still works.
+    void doubleDensityVariantUnreadOnOrdinaryScreens()
+    {
+        const QImage picture = samplePicture();
+        vz::ResourceStore store;
+        store.Add("sample", "PNG", encodePng(picture), "not a PNG file");
+        QCOMPARE(store.Find("SAMPLE")->bytes2x, QByteArray("not a PNG file"));
+
+        vz::PngImage image;
+        image.LoadFromStore("sample", store);
+        QCOMPARE(image.size(), picture.size());
+        QCOMPARE(image.pixels(), picture);
+        QCOMPARE(image.drawable().devicePixelRatio(), 1.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPngImage)
