@@ -72,7 +72,7 @@ int &beginStartupWatch(int &argc, char **argv)
 {
     StartupWatch &watch = startupWatch();
     watch.program = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0]))
-                                              .fileName()
+                                              .completeBaseName()
                                               .toLocal8Bit()
                                         : QByteArrayLiteral("application");
     watch.previous = qInstallMessageHandler(watchStartupMessage);

@@ -72,6 +72,9 @@ private slots:
     // The real executable, started where no window can be opened.
     void noDisplayEndsWithOneLine()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows always has its desktop: no display to be without");
+#endif
         QFETCH(QString, platform);
         QFETCH(QString, display);
 
