@@ -92,11 +92,14 @@ QByteArray byteTable(const std::vector<EncodedFrame> &files)
         }
         out += "\n};\n\n";
     };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const QByteArray index = QByteArray::number(qulonglong(i));
-        array("frame" + index, files[i].png);
-        array("frame" + index + "x2", files[i].png2x);
-    }
+    // All ordinary frames first, then all double-density ones, so that the
+    // ordinary ones lie together in the executable as before: reading one
+    // then never pages in double-density bytes around it (the kernel reads
+    // ahead around every page it faults in).
+    for (std::size_t i = 0; i < files.size(); ++i)
+        array("frame" + QByteArray::number(qulonglong(i)), files[i].png);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        array("frame" + QByteArray::number(qulonglong(i)) + "x2", files[i].png2x);
     out += "} // namespace\n\n";
     for (const char *suffix : {"", "x2"}) {
         out += QByteArray("const EmbeddedFrame kEmbeddedFrames") + (*suffix ? "2x" : "")
