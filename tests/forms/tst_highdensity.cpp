@@ -5,6 +5,7 @@
 
 #include "Unit1.h"
 #include "unitabout.h"
+#include "pixelcompare.h"
 
 #include "toolkit/exceptions.h"
 #include "toolkit/image.h"
@@ -20,32 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QImage asRgb32(const QImage &image)
-{
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
-    converted.setDevicePixelRatio(1);
-    return converted;
-}
-
-// The largest difference of any colour channel between two pictures of the
-// same size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    Q_ASSERT(a.size() == b.size());
-    const QImage x = asRgb32(a), y = asRgb32(b);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
-                                std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                std::abs(qBlue(p[col]) - qBlue(q[col]))});
-        }
-    }
-    return largest;
-}
 
 const vz::ResourceEntry &registered(const char *name)
 {

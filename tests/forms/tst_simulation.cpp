@@ -3,6 +3,7 @@
 // stage over the photograph, read back from what the window really shows.
 
 #include "Unit1.h"
+#include "pixelcompare.h"
 
 #include "toolkit/label.h"
 #include "toolkit/timer.h"
@@ -16,34 +17,6 @@
 #include <QTest>
 
 #include <climits>
-
-namespace {
-
-QImage asRgb32(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The largest difference of any colour channel between two pictures of the
-// same size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    Q_ASSERT(a.size() == b.size());
-    const QImage x = asRgb32(a), y = asRgb32(b);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
-                                std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                std::abs(qBlue(p[col]) - qBlue(q[col]))});
-        }
-    }
-    return largest;
-}
-
-} // namespace
 
 class TestSimulation : public QObject
 {
