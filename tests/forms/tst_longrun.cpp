@@ -374,7 +374,8 @@ private slots:
         quietRepeatedQtWarnings();
 
         vz::setMessagePresenter([this](vz::MessageKind, const QString &text) { boxes << text; });
-        vz::setUrlOpener([](const QString &) { return false; });
+        // The desktop takes every address: no browser opens, and no box.
+        vz::setUrlOpener([](const QString &) { return true; });
         for (int level = 1; level <= 8; ++level)
             for (const char side : {'l', 'r'})
                 for (int number = 1; number <= 3; ++number) {
