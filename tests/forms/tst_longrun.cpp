@@ -374,7 +374,7 @@ private slots:
         quietRepeatedQtWarnings();
 
         vz::setMessagePresenter([this](vz::MessageKind, const QString &text) { boxes << text; });
-        // Links "open" without a browser; a failure would show a box.
+        // The desktop takes every address: no browser opens, and no box.
         vz::setUrlOpener([](const QString &) { return true; });
         for (int level = 1; level <= 8; ++level)
             for (const char side : {'l', 'r'})
