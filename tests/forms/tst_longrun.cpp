@@ -246,7 +246,7 @@ private:
         case 12: {
             QWidget *target = focusTarget();
             if (target->window()->isVisible())
-                QApplication::setActiveWindow(target->window());
+                target->window()->activateWindow();
             static const std::array<Qt::FocusReason, 5> reasons = {
                 Qt::MouseFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason,
                 Qt::PopupFocusReason, Qt::MenuBarFocusReason};
