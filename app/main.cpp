@@ -15,6 +15,23 @@
 int main(int argc, char *argv[])
 {
     vz::keepFreedMemoryForReuse();
+#ifdef Q_OS_WASM
+    // In a browser the event loop is the page's own: exec() hands control
+    // back to it by an exception that unwinds main() and is not the
+    // program's to catch. The application and its windows live as long as
+    // the page, so they are made on the heap and never destroyed.
+    vz::TApplication *application = nullptr;
+    try {
+        application = new vz::TApplication(argc, argv);
+        application->CreateForm(Form1);
+        application->CreateForm(Formhelp);
+        application->CreateForm(Formabout);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vizmora-simulator: %s\n", e.what());
+        return 1;
+    }
+    return application->Run();
+#else
     try {
         vz::TApplication application(argc, argv);
         // Wayland compositors match the window to its desktop entry by this
@@ -30,4 +47,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "vizmora-simulator: start-up failed\n");
     }
     return 1;
+#endif
 }

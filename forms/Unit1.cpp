@@ -257,14 +257,15 @@ void TForm1::PaintBox1Paint(QObject *)
 
 void TForm1::MenuItem3Click(QObject *)
 {
-    Formabout->show();
+    // Shown at its own size: in a browser a plain show() fills the page.
+    Formabout->showNormal();
     Formabout->raise();
     Formabout->activateWindow();
 }
 
 void TForm1::MenuItem4Click(QObject *)
 {
-    Formhelp->show();
+    Formhelp->showNormal();
     Formhelp->raise();
     Formhelp->activateWindow();
 }

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "exceptions.h"
+#include "webfonts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -129,9 +130,18 @@ void present(MessageKind kind, const QString &text)
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return;
     }
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+    const QMessageBox::Icon icon = kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+#ifdef Q_OS_WASM
+    // A browser page cannot wait inside a handler for the box to be
+    // dismissed: the box is modal to its window and the handler returns.
+    auto *box = new QMessageBox(icon, applicationTitle(), text, QMessageBox::Ok,
+                                QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+#else
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+#endif
 }
 
 } // namespace
@@ -140,6 +150,7 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(beginStartupWatch(argc, argv), argv)
 {
     endStartupWatch();
+    useBundledFonts();
 }
 
 TApplication::~TApplication()
@@ -159,8 +170,10 @@ void TApplication::adopt(QWidget *window)
 
 int TApplication::Run()
 {
+    // At its own size and centred: a plain show() makes every window fill
+    // the page in a browser.
     if (QWidget *main = mainForm())
-        main->show();
+        main->showNormal();
     return exec();
 }
 

@@ -1,0 +1,34 @@
+# The browser build's site: one folder that any web host serves as it is. The
+# page is our own (the program's name, icon and photosensitivity warning);
+# the program's .js and .wasm and Qt's loader come from the build.
+set(VIZMORA_WEB_ENTRY createVizmoraSimulator)
+set_target_properties(vizmora_simulator PROPERTIES QT_WASM_EXPORT_NAME ${VIZMORA_WEB_ENTRY})
+set(VIZMORA_WEB_JS vizmora-simulator.js)
+set(site_dir ${CMAKE_BINARY_DIR}/site)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html.in ${CMAKE_CURRENT_BINARY_DIR}/index.html @ONLY)
+
+set(licence_files ${PROJECT_SOURCE_DIR}/LICENSE)
+foreach(file copyright LICENSE)
+    foreach(dir /usr/share/doc/fonts-liberation2 /usr/share/doc/fonts-liberation)
+        if(EXISTS ${dir}/${file})
+            list(APPEND font_licences ${dir}/${file})
+        endif()
+    endforeach()
+endforeach()
+
+add_custom_command(TARGET vizmora_simulator POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licenses/qt ${site_dir}/licenses/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/index.html ${site_dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy
+        $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.js
+        $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.wasm
+        $<TARGET_FILE_DIR:vizmora_simulator>/qtloader.js
+        ${site_dir}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${VIZMORA_GENERATED_ASSETS_DIR}/icons/128.png ${site_dir}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site_dir}/licenses/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${QT6_INSTALL_PREFIX}/licenses ${site_dir}/licenses/qt
+    COMMAND ${CMAKE_COMMAND} -E copy ${font_licences} ${site_dir}/licenses/fonts/
+    COMMENT "Assembling the site in ${site_dir}"
+    VERBATIM)
+add_dependencies(vizmora_simulator vizmora_generated_assets)
