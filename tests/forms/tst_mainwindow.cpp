@@ -19,8 +19,10 @@
 #include <QStyle>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -473,6 +475,79 @@ private slots:
         form->resize(300, 200);
         QTRY_COMPARE(form->size(), QSize(800, 600));
         QCOMPARE(start->geometry().topLeft(), QPoint(36, 17) + kClientOrigin);
+    }
+
+    void unanchoredControlsKeepTheirCentres_data()
+    {
+        QTest::addColumn<QSize>("window");
+        // The left edges in the bar, in the order of kUnanchored. Worked out
+        // by hand from the rule: in the bar's client area (796 wide at the
+        // stored size, 2 pixels in from the bar's left edge, 4 narrower than
+        // the bar at any width) the centre keeps its share of the width, and
+        // the left edge is the nearest whole pixel, a half pixel upwards.
+        QTest::addColumn<QList<int>>("lefts");
+
+        QTest::newRow("stored size") << QSize(800, 600)
+                                     << QList<int>{38, 222, 414, 478, 278, 530, 666, 677};
+        QTest::newRow("one pixel wider and taller, odd")
+            << QSize(801, 601) << QList<int>{38, 222, 415, 479, 279, 531, 667, 678};
+        QTest::newRow("two pixels wider and taller, even")
+            << QSize(802, 602) << QList<int>{38, 223, 415, 479, 279, 531, 668, 679};
+        // The duration frame's centre, 716 of 796 across the client area,
+        // comes to 896.80 of 997: its left edge is 844.80, so 845, which is
+        // 847 in the bar.
+        QTest::newRow("odd width 1001, odd height")
+            << QSize(1001, 751) << QList<int>{65, 295, 523, 603, 379, 679, 847, 858};
+        QTest::newRow("even width 1002, even height")
+            << QSize(1002, 750) << QList<int>{65, 295, 524, 604, 380, 680, 848, 858};
+        // The start button's edge comes to exactly 89.5 in the client area,
+        // and the speed field's to 1032.5.
+        QTest::newRow("edges between two pixels, width 1198")
+            << QSize(1198, 800) << QList<int>{92, 366, 630, 726, 478, 826, 1024, 1035};
+        QTest::newRow("odd width 1201, even height")
+            << QSize(1201, 900) << QList<int>{92, 367, 631, 728, 480, 828, 1027, 1037};
+        QTest::newRow("full HD") << QSize(1920, 1080)
+                                 << QList<int>{189, 627, 1021, 1175, 841, 1363, 1673, 1683};
+    }
+
+    // The controls in the top bar have no anchors: each keeps its size and
+    // its centre's relative place in the bar's client area. The bar's height
+    // never changes, so neither do their vertical places.
+    void unanchoredControlsKeepTheirCentres()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QList<int>, lefts);
+        // Name and stored place, in the bar's own coordinates.
+        const std::array<std::pair<const char *, QRect>, 8> kUnanchored = {{
+            {"BitBtn1", QRect(38, 40, 142, 38)},
+            {"BitBtn2", QRect(222, 40, 136, 38)},
+            {"SpeedButton1", QRect(414, 40, 39, 38)},
+            {"SpeedButton2", QRect(478, 40, 39, 38)},
+            {"Label1", QRect(278, 86, 248, 21)},
+            {"GroupBox2", QRect(530, 31, 128, 56)},
+            {"GroupBox3", QRect(666, 31, 104, 56)},
+            {"SpinEdit1", QRect(677, 50, 80, 28)},
+        }};
+        QCOMPARE(lefts.size(), qsizetype(kUnanchored.size()));
+
+        form->resize(window);
+        QTRY_COMPARE(form->size(), window);
+        QCOMPARE(form->findChild<QWidget *>("GroupBox1")->size(), QSize(window.width(), 120));
+        for (std::size_t i = 0; i < kUnanchored.size(); ++i) {
+            const auto &[name, stored] = kUnanchored[i];
+            auto *control = form->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(control, name);
+            const QRect expected(QPoint(lefts[int(i)], stored.y()), stored.size());
+            QVERIFY2(control->geometry() == expected,
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected left %6 top %7")
+                                    .arg(QLatin1String(name))
+                                    .arg(control->x())
+                                    .arg(control->y())
+                                    .arg(control->width())
+                                    .arg(control->height())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
     }
 
     void escapingExceptionIsReported()
