@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <array>
@@ -55,6 +56,13 @@ void setTextOf(QWidget *widget, const QString &text)
         spin->setText(text);
 }
 
+// A control's area as its window shows it, over what lies beneath it.
+QImage shownArea(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    return window->grab(QRect(widget->mapTo(window, QPoint()), widget->size())).toImage();
+}
+
 // The pixels of a control's text, each with what lies behind it: the control
 // drawn as it is and drawn with as many spaces in place of its text.
 struct TextPixels
@@ -66,9 +74,9 @@ struct TextPixels
 TextPixels textPixels(QWidget *widget)
 {
     const QString text = textOf(widget);
-    const QImage shown = widget->grab().toImage();
+    const QImage shown = shownArea(widget);
     setTextOf(widget, QString(text.size(), QLatin1Char(' ')));
-    const QImage behind = widget->grab().toImage();
+    const QImage behind = shownArea(widget);
     setTextOf(widget, text);
     TextPixels pixels;
     for (int y = 0; y < shown.height(); ++y) {
@@ -411,6 +419,119 @@ private slots:
             checked << control->objectName();
         }
         QCOMPARE(checked.size(), running ? 5 : 6);
+    }
+
+    void statedColoursStayReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("default scheme") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+
+    // Where the layout states a colour, what is drawn with it or on it is
+    // drawn as in a light scheme: the credit bar's navy text on a light bar,
+    // and on the white top bar a light speed field. Each text stands out at
+    // least 4.5:1 from what lies behind it.
+    void statedColoursStayReadable()
+    {
+        QFETCH(bool, dark);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm();
+        }
+        const QRgb white = qRgb(255, 255, 255);
+        for (const char *name : {"Panel1", "SpinEdit1"}) {
+            const TextPixels pixels = textPixels(form->findChild<QWidget *>(name));
+            const int ink = strongestPixel(pixels);
+            QVERIFY2(ink >= 0, name);
+            const double ratio = contrast(pixels.shown[ink], pixels.behind[ink]);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                                  .arg(QLatin1String(name),
+                                                       QColor(pixels.shown[ink]).name(),
+                                                       QColor(pixels.behind[ink]).name())
+                                                  .arg(ratio, 0, 'f', 2)));
+            if (QLatin1String(name) == QLatin1String("SpinEdit1")) {
+                // A light field on the white bar, not a dark box.
+                QVERIFY2(contrast(pixels.behind[ink], white) < 1.5,
+                         qPrintable(QColor(pixels.behind[ink]).name() + " behind the speed"));
+            }
+        }
+        // The stated colour itself is kept.
+        const TextPixels credit = textPixels(form->findChild<QWidget *>("Panel1"));
+        QVERIFY(sameColour(credit.shown[strongestPixel(credit)], qRgb(0, 0, 128)));
+    }
+
+    void sideIndicatorsStandOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("right");
+        for (const bool dark : {false, true}) {
+            const char *scheme = dark ? "dark scheme" : "default scheme";
+            QTest::addRow("%s, left chosen", scheme) << dark << false;
+            QTest::addRow("%s, right chosen", scheme) << dark << true;
+        }
+    }
+
+    // On the white bar the chosen side must be plain to see: the unchecked
+    // button's indicator is a ring on the bar's white, the ring at least 3:1
+    // against it, and the checked one has a dot at least 3:1 against it.
+    void sideIndicatorsStandOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, right);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm();
+        }
+        auto *left = form->findChild<QRadioButton *>("RadioButton1");
+        auto *rightButton = form->findChild<QRadioButton *>("RadioButton2");
+        if (right)
+            QTest::mouseClick(rightButton, Qt::LeftButton);
+        QCOMPARE(rightButton->isChecked(), right);
+
+        const QRgb white = qRgb(255, 255, 255);
+        for (QRadioButton *button : {left, rightButton}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator =
+                button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+            QVERIFY(!indicator.isEmpty());
+            const QImage shown = shownArea(button);
+            QRgb darkest = white;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                    if (luminance(shown.pixel(x, y)) < luminance(darkest))
+                        darkest = shown.pixel(x, y);
+                }
+            }
+            const QRgb centre = shown.pixel(indicator.center());
+            const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
+            QVERIFY2(contrast(darkest, white) >= 3.0,
+                     qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
+                                    .arg(what, QColor(darkest).name())
+                                    .arg(contrast(darkest, white), 0, 'f', 2)));
+            if (button->isChecked()) {
+                QVERIFY2(contrast(centre, white) >= 3.0,
+                         qPrintable(what + ": the dot is " + QColor(centre).name()));
+            } else {
+                QVERIFY2(contrast(centre, white) < 1.5,
+                         qPrintable(what + ": the inside is " + QColor(centre).name()));
+            }
+        }
+    }
+
+    // Only what has a stated colour is drawn light: the menu bar, like the
+    // windows without colours of their own, keeps the user's dark scheme.
+    void restFollowsDarkScheme()
+    {
+        const auto scheme = useDarkScheme();
+        showForm();
+        QMenuBar *menu = form->menuBar();
+        const QImage shown = shownArea(menu);
+        const QRgb empty = shown.pixel(menu->width() - 10, menu->height() / 2);
+        QVERIFY2(luminance(empty) < 0.1, qPrintable(QColor(empty).name()));
     }
 
     void sideChoice()
