@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
 namespace vz {

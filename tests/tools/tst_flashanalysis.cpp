@@ -107,7 +107,7 @@ private slots:
         fill(QRect(0, 0, 100, 100));       // 10,000 pixels in a corner
         fill(QRect(600, 400, 150, 100));   // 15,000 pixels further on
         const flicker::FieldShare best = flicker::largestFieldShare(flashing, picture, {341, 256});
-        QCOMPARE(best.pixels, 15000);
+        QCOMPARE(best.pixels, 15000LL);
         QCOMPARE(best.share, 15000 / (341.0 * 256.0));
         QVERIFY(best.field.contains(QRect(600, 400, 150, 100)));
         QCOMPARE(best.field.size(), QSize(341, 256));
