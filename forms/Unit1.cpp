@@ -54,9 +54,8 @@ const QColor kStoppedColor(0, 128, 0);  // green
 
 constexpr char kStoreAddress[] =
     "https://apps.droidmarket.example/store/apps/details?id=org.vizmora.simulator";
-// The Migraine Trust, a UK charity: its page on migraine with aura.
-constexpr char kInformationAddress[] =
-    "https://migrainetrust.org/understand-migraine/types-of-migraine/migraine-with-aura/";
+// The home page of The Migraine Trust, a UK charity; the menu names the site.
+constexpr char kInformationAddress[] = "https://migrainetrust.org/";
 constexpr char kToolkitAddress[] = "http://www.qt.io/";
 
 constexpr char kDefaultSpeed[] = "50";

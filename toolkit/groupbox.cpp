@@ -1,31 +1,31 @@
 #include "groupbox.h"
 
+#include "scheme.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
-
-#include <array>
 
 namespace vz {
 
 namespace {
 
-bool isDark(const QPalette &palette)
+// Fusion, the style dark schemes are mostly set with, draws the ring of a
+// radio button or a check box in the button's window colour darkened by 140 %;
+// on a white box that is a light grey of 2:1, barely there around an
+// unchecked button. Given this window colour, which such a button does not
+// paint anywhere else, the ring comes out as the standard palette's shadow,
+// about 4.5:1 on white.
+QColor indicatorWindow(const QStyle *style)
 {
-    return palette.color(QPalette::Window).lightness()
-        < palette.color(QPalette::WindowText).lightness();
+    return style->standardPalette().color(QPalette::Shadow).lighter(140);
 }
-
-// What is drawn straight on the box's colour: its texts, and the faces and
-// bevels of the buttons on it (whose captions may have colours of their own).
-constexpr std::array kSurfaceRoles = {
-    QPalette::WindowText, QPalette::Button, QPalette::ButtonText, QPalette::Light,
-    QPalette::Midlight,   QPalette::Mid,    QPalette::Dark,       QPalette::Shadow,
-};
-
-constexpr std::array kGroups = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 } // namespace
 
@@ -53,18 +53,23 @@ void TGroupBox::applyColor()
         return;
     m_applying = true;
     const QPalette scheme = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
-    // Only the roles set here are the box's own; the others are inherited.
-    QPalette own;
+    const bool light = m_color.lightness() >= 128;
+    // Only the roles set here are the box's own; the others are inherited. A
+    // scheme of the colour's own lightness needs nothing more.
+    QPalette own = light && isDarkScheme(scheme) ? lightPalette(style()) : QPalette();
     own.setColor(QPalette::Window, m_color);
-    // A scheme of the colour's own lightness needs nothing more.
-    if (isDark(scheme) && m_color.lightness() >= 128) {
-        const QPalette light = style()->standardPalette();
-        for (const auto group : kGroups) {
-            for (const auto role : kSurfaceRoles)
-                own.setBrush(group, role, light.brush(group, role));
+    setPalette(own);
+    if (light) {
+        const QColor ringWindow = indicatorWindow(style());
+        const auto buttons = findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (!qobject_cast<QRadioButton *>(button) && !qobject_cast<QCheckBox *>(button))
+                continue;
+            QPalette indicator;
+            indicator.setColor(QPalette::Window, ringWindow);
+            button->setPalette(indicator);
         }
     }
-    setPalette(own);
     m_applying = false;
 }
 

@@ -13,9 +13,11 @@ namespace vz {
 // With a colour of its own, the box fills its whole area with it. Such a
 // colour stays the same in every colour scheme, so what lies on it must be
 // drawn as a scheme of its lightness would draw it: on a light colour under a
-// dark scheme, the texts, buttons and bevels on the box take the style's
-// standard (light) palette, with its dimmed texts for disabled controls. The
-// rest of the palette (fields, selection, links) follows the scheme.
+// dark scheme, everything on the box (texts, buttons, bevels, fields, the
+// indicators of radio buttons) takes the style's standard (light) palette,
+// with its dimmed texts for disabled controls. On a light colour in any
+// scheme, the rings of radio buttons and check boxes are drawn dark enough to
+// stand out from it.
 class TGroupBox : public QGroupBox
 {
     Q_OBJECT

@@ -2,13 +2,54 @@
 
 #include <QResizeEvent>
 
-#include <cmath>
+#include <cstdint>
 
 namespace vz {
+
+namespace {
+
+// The leading edge, inside a client extent that was `designExtent` and is now
+// `extent`, of a child of length `length` whose leading edge was `start`.
+// In whole numbers, so that a centre exactly between two pixels is not
+// rounded by the accident of a binary fraction: the exact edge is
+//   ((2 * start + length) * extent - length * designExtent) / (2 * designExtent),
+// taken to the nearest whole pixel, halves upwards.
+int keptCentreStart(int start, int length, int designExtent, int extent)
+{
+    const std::int64_t twiceDesign = 2 * std::int64_t(designExtent);
+    const std::int64_t numerator = (2 * std::int64_t(start) + length) * std::int64_t(extent)
+        - std::int64_t(length) * designExtent + designExtent;
+    // Division that rounds towards minus infinity, also for a child pushed
+    // out past the leading edge of a very small box.
+    std::int64_t quotient = numerator / twiceDesign;
+    if (numerator % twiceDesign < 0)
+        --quotient;
+    return int(quotient);
+}
+
+} // namespace
 
 UnanchoredBox::UnanchoredBox(QWidget *parent)
     : TGroupBox(parent)
 {
+}
+
+QRect UnanchoredBox::clientArea() const
+{
+    return m_clientArea.isValid() ? m_clientArea : QRect(QPoint(), m_designSize);
+}
+
+QRect UnanchoredBox::placeAt(const QRect &design, const QSize &size) const
+{
+    const QRect client = clientArea();
+    if (client.isEmpty())
+        return design;
+    // The client area keeps its margins to the box's edges.
+    const int width = client.width() + size.width() - m_designSize.width();
+    const int height = client.height() + size.height() - m_designSize.height();
+    const int left = keptCentreStart(design.x() - client.x(), design.width(), client.width(), width);
+    const int top = keptCentreStart(design.y() - client.y(), design.height(), client.height(), height);
+    return QRect(client.x() + left, client.y() + top, design.width(), design.height());
 }
 
 void UnanchoredBox::rememberDesignPlaces()
@@ -27,18 +68,8 @@ void UnanchoredBox::resizeEvent(QResizeEvent *event)
         return;
     if (!m_remembered)
         rememberDesignPlaces();
-
-    const double sx = double(width()) / m_designSize.width();
-    const double sy = double(height()) / m_designSize.height();
-    for (auto it = m_designPlaces.cbegin(); it != m_designPlaces.cend(); ++it) {
-        const QRect &design = it.value();
-        // Twice the centre, so that odd sizes keep their half pixel.
-        const double cx2 = (2.0 * design.x() + design.width()) * sx;
-        const double cy2 = (2.0 * design.y() + design.height()) * sy;
-        const int left = int(std::lround((cx2 - design.width()) / 2.0));
-        const int top = int(std::lround((cy2 - design.height()) / 2.0));
-        it.key()->setGeometry(left, top, design.width(), design.height());
-    }
+    for (auto it = m_designPlaces.cbegin(); it != m_designPlaces.cend(); ++it)
+        it.key()->setGeometry(placeAt(it.value(), size()));
 }
 
 } // namespace vz

@@ -89,9 +89,8 @@ void TestLinks::addresses_data()
 
     QTest::newRow("mobile edition's store page")
         << "MenuItem5" << "https" << "apps.droidmarket.example" << "/store/apps/details" << true;
-    QTest::newRow("a migraine charity's page on migraine with aura")
-        << "MenuItem6" << "https" << "migrainetrust.org"
-        << "/understand-migraine/types-of-migraine/migraine-with-aura/" << false;
+    QTest::newRow("information site's home page")
+        << "MenuItem6" << "https" << "migrainetrust.org" << "/" << false;
     QTest::newRow("toolkit's home page, plain http")
         << "MenuItem7" << "http" << "www.qt.io" << "/" << false;
 }

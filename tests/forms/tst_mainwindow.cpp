@@ -17,10 +17,13 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,6 +56,13 @@ void setTextOf(QWidget *widget, const QString &text)
         spin->setText(text);
 }
 
+// A control's area as its window shows it, over what lies beneath it.
+QImage shownArea(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    return window->grab(QRect(widget->mapTo(window, QPoint()), widget->size())).toImage();
+}
+
 // The pixels of a control's text, each with what lies behind it: the control
 // drawn as it is and drawn with as many spaces in place of its text.
 struct TextPixels
@@ -64,9 +74,9 @@ struct TextPixels
 TextPixels textPixels(QWidget *widget)
 {
     const QString text = textOf(widget);
-    const QImage shown = widget->grab().toImage();
+    const QImage shown = shownArea(widget);
     setTextOf(widget, QString(text.size(), QLatin1Char(' ')));
-    const QImage behind = widget->grab().toImage();
+    const QImage behind = shownArea(widget);
     setTextOf(widget, text);
     TextPixels pixels;
     for (int y = 0; y < shown.height(); ++y) {
@@ -411,6 +421,119 @@ private slots:
         QCOMPARE(checked.size(), running ? 5 : 6);
     }
 
+    void statedColoursStayReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("default scheme") << false;
+        QTest::newRow("dark scheme") << true;
+    }
+
+    // Where the layout states a colour, what is drawn with it or on it is
+    // drawn as in a light scheme: the credit bar's navy text on a light bar,
+    // and on the white top bar a light speed field. Each text stands out at
+    // least 4.5:1 from what lies behind it.
+    void statedColoursStayReadable()
+    {
+        QFETCH(bool, dark);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm();
+        }
+        const QRgb white = qRgb(255, 255, 255);
+        for (const char *name : {"Panel1", "SpinEdit1"}) {
+            const TextPixels pixels = textPixels(form->findChild<QWidget *>(name));
+            const int ink = strongestPixel(pixels);
+            QVERIFY2(ink >= 0, name);
+            const double ratio = contrast(pixels.shown[ink], pixels.behind[ink]);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                                  .arg(QLatin1String(name),
+                                                       QColor(pixels.shown[ink]).name(),
+                                                       QColor(pixels.behind[ink]).name())
+                                                  .arg(ratio, 0, 'f', 2)));
+            if (QLatin1String(name) == QLatin1String("SpinEdit1")) {
+                // A light field on the white bar, not a dark box.
+                QVERIFY2(contrast(pixels.behind[ink], white) < 1.5,
+                         qPrintable(QColor(pixels.behind[ink]).name() + " behind the speed"));
+            }
+        }
+        // The stated colour itself is kept.
+        const TextPixels credit = textPixels(form->findChild<QWidget *>("Panel1"));
+        QVERIFY(sameColour(credit.shown[strongestPixel(credit)], qRgb(0, 0, 128)));
+    }
+
+    void sideIndicatorsStandOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("right");
+        for (const bool dark : {false, true}) {
+            const char *scheme = dark ? "dark scheme" : "default scheme";
+            QTest::addRow("%s, left chosen", scheme) << dark << false;
+            QTest::addRow("%s, right chosen", scheme) << dark << true;
+        }
+    }
+
+    // On the white bar the chosen side must be plain to see: the unchecked
+    // button's indicator is a ring on the bar's white, the ring at least 3:1
+    // against it, and the checked one has a dot at least 3:1 against it.
+    void sideIndicatorsStandOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, right);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme());
+            showForm();
+        }
+        auto *left = form->findChild<QRadioButton *>("RadioButton1");
+        auto *rightButton = form->findChild<QRadioButton *>("RadioButton2");
+        if (right)
+            QTest::mouseClick(rightButton, Qt::LeftButton);
+        QCOMPARE(rightButton->isChecked(), right);
+
+        const QRgb white = qRgb(255, 255, 255);
+        for (QRadioButton *button : {left, rightButton}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator =
+                button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+            QVERIFY(!indicator.isEmpty());
+            const QImage shown = shownArea(button);
+            QRgb darkest = white;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                    if (luminance(shown.pixel(x, y)) < luminance(darkest))
+                        darkest = shown.pixel(x, y);
+                }
+            }
+            const QRgb centre = shown.pixel(indicator.center());
+            const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
+            QVERIFY2(contrast(darkest, white) >= 3.0,
+                     qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
+                                    .arg(what, QColor(darkest).name())
+                                    .arg(contrast(darkest, white), 0, 'f', 2)));
+            if (button->isChecked()) {
+                QVERIFY2(contrast(centre, white) >= 3.0,
+                         qPrintable(what + ": the dot is " + QColor(centre).name()));
+            } else {
+                QVERIFY2(contrast(centre, white) < 1.5,
+                         qPrintable(what + ": the inside is " + QColor(centre).name()));
+            }
+        }
+    }
+
+    // Only what has a stated colour is drawn light: the menu bar, like the
+    // windows without colours of their own, keeps the user's dark scheme.
+    void restFollowsDarkScheme()
+    {
+        const auto scheme = useDarkScheme();
+        showForm();
+        QMenuBar *menu = form->menuBar();
+        const QImage shown = shownArea(menu);
+        const QRgb empty = shown.pixel(menu->width() - 10, menu->height() / 2);
+        QVERIFY2(luminance(empty) < 0.1, qPrintable(QColor(empty).name()));
+    }
+
     void sideChoice()
     {
         auto *left = form->findChild<QRadioButton *>("RadioButton1");
@@ -473,6 +596,79 @@ private slots:
         form->resize(300, 200);
         QTRY_COMPARE(form->size(), QSize(800, 600));
         QCOMPARE(start->geometry().topLeft(), QPoint(36, 17) + kClientOrigin);
+    }
+
+    void unanchoredControlsKeepTheirCentres_data()
+    {
+        QTest::addColumn<QSize>("window");
+        // The left edges in the bar, in the order of kUnanchored. Worked out
+        // by hand from the rule: in the bar's client area (796 wide at the
+        // stored size, 2 pixels in from the bar's left edge, 4 narrower than
+        // the bar at any width) the centre keeps its share of the width, and
+        // the left edge is the nearest whole pixel, a half pixel upwards.
+        QTest::addColumn<QList<int>>("lefts");
+
+        QTest::newRow("stored size") << QSize(800, 600)
+                                     << QList<int>{38, 222, 414, 478, 278, 530, 666, 677};
+        QTest::newRow("one pixel wider and taller, odd")
+            << QSize(801, 601) << QList<int>{38, 222, 415, 479, 279, 531, 667, 678};
+        QTest::newRow("two pixels wider and taller, even")
+            << QSize(802, 602) << QList<int>{38, 223, 415, 479, 279, 531, 668, 679};
+        // The duration frame's centre, 716 of 796 across the client area,
+        // comes to 896.80 of 997: its left edge is 844.80, so 845, which is
+        // 847 in the bar.
+        QTest::newRow("odd width 1001, odd height")
+            << QSize(1001, 751) << QList<int>{65, 295, 523, 603, 379, 679, 847, 858};
+        QTest::newRow("even width 1002, even height")
+            << QSize(1002, 750) << QList<int>{65, 295, 524, 604, 380, 680, 848, 858};
+        // The start button's edge comes to exactly 89.5 in the client area,
+        // and the speed field's to 1032.5.
+        QTest::newRow("edges between two pixels, width 1198")
+            << QSize(1198, 800) << QList<int>{92, 366, 630, 726, 478, 826, 1024, 1035};
+        QTest::newRow("odd width 1201, even height")
+            << QSize(1201, 900) << QList<int>{92, 367, 631, 728, 480, 828, 1027, 1037};
+        QTest::newRow("full HD") << QSize(1920, 1080)
+                                 << QList<int>{189, 627, 1021, 1175, 841, 1363, 1673, 1683};
+    }
+
+    // The controls in the top bar have no anchors: each keeps its size and
+    // its centre's relative place in the bar's client area. The bar's height
+    // never changes, so neither do their vertical places.
+    void unanchoredControlsKeepTheirCentres()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QList<int>, lefts);
+        // Name and stored place, in the bar's own coordinates.
+        const std::array<std::pair<const char *, QRect>, 8> kUnanchored = {{
+            {"BitBtn1", QRect(38, 40, 142, 38)},
+            {"BitBtn2", QRect(222, 40, 136, 38)},
+            {"SpeedButton1", QRect(414, 40, 39, 38)},
+            {"SpeedButton2", QRect(478, 40, 39, 38)},
+            {"Label1", QRect(278, 86, 248, 21)},
+            {"GroupBox2", QRect(530, 31, 128, 56)},
+            {"GroupBox3", QRect(666, 31, 104, 56)},
+            {"SpinEdit1", QRect(677, 50, 80, 28)},
+        }};
+        QCOMPARE(lefts.size(), qsizetype(kUnanchored.size()));
+
+        form->resize(window);
+        QTRY_COMPARE(form->size(), window);
+        QCOMPARE(form->findChild<QWidget *>("GroupBox1")->size(), QSize(window.width(), 120));
+        for (std::size_t i = 0; i < kUnanchored.size(); ++i) {
+            const auto &[name, stored] = kUnanchored[i];
+            auto *control = form->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(control, name);
+            const QRect expected(QPoint(lefts[int(i)], stored.y()), stored.size());
+            QVERIFY2(control->geometry() == expected,
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected left %6 top %7")
+                                    .arg(QLatin1String(name))
+                                    .arg(control->x())
+                                    .arg(control->y())
+                                    .arg(control->width())
+                                    .arg(control->height())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
     }
 
     void escapingExceptionIsReported()
