@@ -7,7 +7,9 @@ namespace vz {
 
 // Shows a picture, either at its natural size from the top-left corner or
 // stretched over the whole control without keeping its aspect ratio. The
-// stretched copy is made once per size, not at every repaint. Sizes are
+// stretched copy is made once per size, not at every repaint, up to the
+// largest screen's size; a larger control is scaled at each repaint, only
+// where it is repainted, so that what it keeps does not grow with it. Sizes are
 // logical pixels: a picture whose device pixel ratio is 2 has half its pixel
 // size and is drawn with all its pixels on a high-density screen.
 class TImage : public QWidget
@@ -37,7 +39,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QPixmap &shown();
+    // The stretched copy repaints take their pixels from, or null where the
+    // control is too large for one to be kept.
+    const QPixmap *stretchedCopy();
     void updateOpacity();
 
     QPixmap m_picture;
