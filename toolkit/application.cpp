@@ -14,6 +14,8 @@
 
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
+
+#include <cwchar>
 #elif defined(Q_OS_UNIX)
 #include <cerrno>
 #include <fcntl.h>
@@ -76,8 +78,39 @@ void reportFailureLine(const QByteArray &program, const QString &line)
     std::fflush(stderr);
 }
 
+#if defined(Q_OS_WIN)
+// When no platform plugin could be made, Qt shows a box of its own before its
+// fatal message: a paragraph meant for an installer, not the reason, and the
+// start waits until someone closes it. While the start-up watch stands, the
+// system's dialog boxes are refused on this thread, so that Qt's returns at
+// once; the watch then gives the reason in its own box.
+HHOOK refusingBoxes = nullptr;
+
+LRESULT CALLBACK refuseSystemBoxes(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        wchar_t className[16] = {};
+        if (GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) > 0
+            && std::wcscmp(className, L"#32770") == 0)
+            return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void stopRefusingBoxes()
+{
+    if (refusingBoxes) {
+        UnhookWindowsHookEx(refusingBoxes);
+        refusingBoxes = nullptr;
+    }
+}
+#endif
+
 [[noreturn]] void endWithFailure(MessageWatch &watch, const QString &reason)
 {
+#if defined(Q_OS_WIN)
+    stopRefusingBoxes();
+#endif
     const QString line = QStringLiteral("%1: %2").arg(
         watch.started ? QStringLiteral("cannot go on") : QStringLiteral("cannot start"),
         reason.simplified());
@@ -202,6 +235,9 @@ int &beginStartupWatch(int &argc, char **argv)
                                               .toLocal8Bit()
                                         : QByteArrayLiteral("application");
     watch.started = false;
+#if defined(Q_OS_WIN)
+    refusingBoxes = SetWindowsHookExW(WH_CBT, refuseSystemBoxes, nullptr, GetCurrentThreadId());
+#endif
     watch.previous = qInstallMessageHandler(watchStartupMessage);
     return argc;
 }
@@ -212,6 +248,9 @@ void endStartupWatch()
     std::vector<HeldMessage> held;
     {
         std::lock_guard lock(watch.mutex);
+#if defined(Q_OS_WIN)
+        stopRefusingBoxes();
+#endif
         // A platform without a screen (linuxfb without a framebuffer) is made
         // without complaint; the first window shown would end in qFatal.
         if (QGuiApplication::screens().isEmpty()) {

@@ -103,6 +103,23 @@ private slots:
                  qPrintable(ended.errors));
     }
 
+    // Also on Windows, where Qt would show a box of its own about it and wait
+    // until someone closed it.
+    void missingPlatformPluginEndsWithOneLine()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "nonexistent");
+        const Ended ended = runProgram(environment);
+        QVERIFY2(ended.finished, "the program should end by itself");
+        QCOMPARE(ended.status, QProcess::NormalExit);
+        QCOMPARE(ended.code, 1);
+        const QString errors = ended.errors.trimmed();
+        QVERIFY2(!errors.contains('\n'), qPrintable("one line on stderr, not:\n" + errors));
+        QVERIFY2(errors.startsWith("vizmora-simulator: cannot start: ")
+                     && errors.contains("\"nonexistent\""),
+                 qPrintable(errors));
+    }
+
     void failedStartNamesItsCause_data()
     {
         QTest::addColumn<QString>("platform"); // plugin, with its arguments
