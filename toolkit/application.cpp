@@ -135,14 +135,22 @@ bool isThreadStartFailure(QtMsgType type, const QString &text)
 }
 
 // The platform's own account of why it failed: its first warning. Qt's
-// platform plugins log under "qt.qpa..."; a few (linuxfb) use no category,
-// and then the last warning is the likeliest to be theirs, as unrelated ones
-// (QStandardPaths on a missing XDG_RUNTIME_DIR) come first.
+// platform plugins log under "qt.qpa..."; a few (linuxfb) use no category but
+// start their messages with their name. Failing both, the last warning is the
+// likeliest to be theirs, as unrelated ones (QStandardPaths on a missing
+// XDG_RUNTIME_DIR) come first.
 QString platformFailure(const std::vector<HeldMessage> &held)
 {
     for (const HeldMessage &message : held) {
         if (isProblem(message.type) && message.category.startsWith("qt.qpa"))
             return message.text.simplified();
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (!platform.isEmpty()) {
+        for (const HeldMessage &message : held) {
+            if (isProblem(message.type) && message.text.startsWith(platform + u':'))
+                return message.text.simplified();
+        }
     }
     for (auto message = held.rbegin(); message != held.rend(); ++message) {
         if (isProblem(message->type))

@@ -136,7 +136,7 @@ private slots:
             << "eglfs" << false << -1 << quint64(0) << "" << "XDG_RUNTIME_DIR" << false;
         // Made without a screen, it failed only when the window was shown.
         QTest::newRow("linuxfb without its framebuffer")
-            << "linuxfb:fb=/nonexistent/fb0" << false << -1 << quint64(0) << "screen"
+            << "linuxfb:fb=/nonexistent/fb0" << false << -1 << quint64(0) << "linuxfb:"
             << "XDG_RUNTIME_DIR" << false;
 #ifdef Q_OS_UNIX
         // GLib trapped when a thread of the X connection could not make its
