@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -117,15 +118,60 @@ void TImage::paintEvent(QPaintEvent *event)
                                   dirty.height() * ratio));
         return;
     }
-    // Scaled from the picture, only where it needs repainting.
+    // Scaled from the picture, only where it needs repainting, and of a
+    // window on screen only what a screen shows: the rest would cost as much
+    // as the window is large (seconds at 16384 x 16384, the animation frozen
+    // meanwhile). It is painted when a move of the window brings it on a
+    // screen. Drawn into anything else (grab(), render()), all of it is.
+    QRegion toPaint = event->region();
+    const QWindow *handle = window()->windowHandle();
+    if (isVisible() && handle && handle->isExposed()) {
+        followWindowMoves();
+        const QRegion shown = onScreens();
+        m_unpainted += toPaint - shown;
+        toPaint &= shown;
+    }
+    m_unpainted -= toPaint;
+    m_unpainted &= rect();
     const qreal xScale = qreal(m_picture.width()) / width();
     const qreal yScale = qreal(m_picture.height()) / height();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect &rect : event->region()) {
+    for (const QRect &rect : toPaint) {
         painter.drawPixmap(QRectF(rect), m_picture,
                            QRectF(rect.x() * xScale, rect.y() * yScale, rect.width() * xScale,
                                   rect.height() * yScale));
     }
+}
+
+QRegion TImage::onScreens() const
+{
+    QRegion shown;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        shown += QRect(mapFromGlobal(geometry.topLeft()), geometry.size());
+    }
+    return shown & rect();
+}
+
+void TImage::followWindowMoves()
+{
+    QWidget *top = window();
+    if (m_followedWindow == top)
+        return;
+    if (m_followedWindow)
+        m_followedWindow->removeEventFilter(this);
+    m_followedWindow = top;
+    top->installEventFilter(this);
+}
+
+bool TImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_followedWindow && event->type() == QEvent::Move && !m_unpainted.isEmpty()) {
+        const QRegion nowShown = m_unpainted & onScreens();
+        if (!nowShown.isEmpty())
+            update(nowShown);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vz
