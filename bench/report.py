@@ -129,6 +129,13 @@ row("Peak memory (VmHWM) at scale 2, shown and idle (vs minimal Qt program at sc
     numbers("memory-program-idle-2x")[0] / 1024, numbers("memory-minimal-2x")[0] / 1024, "MiB",
     goal_text="report")
 
+for size in (16384, 32767):
+    ours, bare = numbers(f"huge-program-{size}"), numbers(f"huge-bare-{size}")
+    row(f"Resized to {size}x{size} while running: time to the next tick painted (vs bare Qt "
+        "window of that size painting its whole area)", ours[0], bare[0], "ms", 1.2)
+    row(f"Resized to {size}x{size} while running: peak memory (VmHWM) (vs bare Qt window of "
+        "that size)", ours[1] / 1024, bare[1] / 1024, "MiB", 1.1)
+
 row("Asset generator run time, median of 3", statistics.median(numbers("assetgen-ms")), None,
     "ms", goal_text="report")
 row("Executable size, as built (vs minimal Qt program)", numbers("size-program")[0] / 1024,

@@ -6,6 +6,10 @@
 #include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace vz {
 
@@ -59,30 +63,115 @@ QSize TImage::sizeHint() const
     return m_picture.isNull() ? QWidget::sizeHint() : m_picture.deviceIndependentSize().toSize();
 }
 
-const QPixmap &TImage::shown()
+namespace {
+
+// The largest stretched copy kept: the largest screen's worth of device
+// pixels, and at least a 4K screen's (the offscreen platform's screen is
+// 800 x 600), so that an ordinary window repaints by a copy.
+qint64 largestCachedArea()
 {
-    if (!m_stretch || m_picture.isNull())
-        return m_picture;
+    qint64 largest = qint64(3840) * 2160;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSizeF size = QSizeF(screen->size()) * screen->devicePixelRatio();
+        largest = std::max(largest, qint64(size.width()) * qint64(size.height()));
+    }
+    return largest;
+}
+
+} // namespace
+
+const QPixmap *TImage::stretchedCopy()
+{
     const QSize target = size() * devicePixelRatio();
+    if (qint64(target.width()) * qint64(target.height()) > largestCachedArea()) {
+        // A control larger than any screen is never seen whole: a copy of its
+        // size would grow with it (a gigabyte at 16384 x 16384) and take
+        // seconds to make.
+        m_stretched = QPixmap();
+        return nullptr;
+    }
     if (m_stretched.size() != target) {
         m_stretched = m_picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_stretched.setDevicePixelRatio(devicePixelRatio());
     }
-    return m_stretched;
+    return &m_stretched;
 }
 
 void TImage::paintEvent(QPaintEvent *event)
 {
-    const QPixmap &pixmap = shown();
-    if (pixmap.isNull())
+    if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
-    // Only the part that needs repainting is copied.
     const QRect dirty = event->rect();
-    const qreal ratio = pixmap.devicePixelRatio();
-    painter.drawPixmap(dirty, pixmap,
-                       QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
-                              dirty.height() * ratio));
+    if (!m_stretch) {
+        // Only the part that needs repainting is copied.
+        const qreal ratio = m_picture.devicePixelRatio();
+        painter.drawPixmap(dirty, m_picture,
+                           QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
+                                  dirty.height() * ratio));
+        return;
+    }
+    if (const QPixmap *stretched = stretchedCopy()) {
+        const qreal ratio = stretched->devicePixelRatio();
+        painter.drawPixmap(dirty, *stretched,
+                           QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
+                                  dirty.height() * ratio));
+        return;
+    }
+    // Scaled from the picture, only where it needs repainting, and of a
+    // window on screen only what a screen shows: the rest would cost as much
+    // as the window is large (seconds at 16384 x 16384, the animation frozen
+    // meanwhile). It is painted when a move of the window brings it on a
+    // screen. Drawn into anything else (grab(), render()), all of it is.
+    QRegion toPaint = event->region();
+    const QWindow *handle = window()->windowHandle();
+    if (isVisible() && handle && handle->isExposed()) {
+        followWindowMoves();
+        const QRegion shown = onScreens();
+        m_unpainted += toPaint - shown;
+        toPaint &= shown;
+    }
+    m_unpainted -= toPaint;
+    m_unpainted &= rect();
+    const qreal xScale = qreal(m_picture.width()) / width();
+    const qreal yScale = qreal(m_picture.height()) / height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect &rect : toPaint) {
+        painter.drawPixmap(QRectF(rect), m_picture,
+                           QRectF(rect.x() * xScale, rect.y() * yScale, rect.width() * xScale,
+                                  rect.height() * yScale));
+    }
+}
+
+QRegion TImage::onScreens() const
+{
+    QRegion shown;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect geometry = screen->geometry();
+        shown += QRect(mapFromGlobal(geometry.topLeft()), geometry.size());
+    }
+    return shown & rect();
+}
+
+void TImage::followWindowMoves()
+{
+    QWidget *top = window();
+    if (m_followedWindow == top)
+        return;
+    if (m_followedWindow)
+        m_followedWindow->removeEventFilter(this);
+    m_followedWindow = top;
+    top->installEventFilter(this);
+}
+
+bool TImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_followedWindow && event->type() == QEvent::Move && !m_unpainted.isEmpty()) {
+        const QRegion nowShown = m_unpainted & onScreens();
+        if (!nowShown.isEmpty())
+            update(nowShown);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vz
