@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef Q_OS_WASM
+#include <emscripten.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     vz::keepFreedMemoryForReuse();
@@ -30,6 +34,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "vizmora-simulator: %s\n", e.what());
         return 1;
     }
+    // Closing the main window ends the program: the page is told, so that it
+    // can say so instead of showing nothing.
+    QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
+        EM_ASM({
+            if (Module['onExit'])
+                Module['onExit'](0);
+        });
+    });
     return application->Run();
 #else
     try {

@@ -29,6 +29,15 @@ FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
 NEXT_COLOUR = {"red": "lime", "lime": "blue", "blue": "red"}
 
 
+# Qt keeps its windows in a shadow tree of the page's container.
+WINDOW_ROOT = """
+    function windowRoot() {
+        const host = document.querySelector('#qt-shadow-container');
+        return host && host.shadowRoot ? host.shadowRoot : document;
+    }
+"""
+
+
 class Failure(Exception):
     pass
 
@@ -38,8 +47,11 @@ def step(text):
 
 
 def serve(folder):
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.log_message = lambda *args: None
+    class QuietHandler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -54,8 +66,8 @@ class Page:
 
     def windows(self):
         """The shown top-level windows: title and client rectangle."""
-        return self.browser.evaluate("""
-            [...document.querySelectorAll('.qt-window')]
+        return self.browser.evaluate(WINDOW_ROOT + """
+            [...windowRoot().querySelectorAll('.qt-window')]
               .filter(w => getComputedStyle(w).display !== 'none' && w.offsetWidth > 0)
               .map(w => {
                 const name = w.querySelector('.window-name');
@@ -138,12 +150,13 @@ def run(site, shots):
             time.sleep(0.2)
         if main is None:
             raise Failure("no main window within 90 s; console: " + " | ".join(browser.console[-10:]))
+        view_w, view_h = browser.evaluate("[window.innerWidth, window.innerHeight]")
         print(f"main window after {time.monotonic() - started:.1f} s: client {main['w']:.0f} x {main['h']:.0f}"
               f" at {main['x']:.0f},{main['y']:.0f}; frame {main['fw']:.0f} x {main['fh']:.0f}"
-              f" at {main['fx']:.0f},{main['fy']:.0f} in {VIEW_W} x {VIEW_H}")
+              f" at {main['fx']:.0f},{main['fy']:.0f} in a page of {view_w} x {view_h}")
         if (round(main["w"]), round(main["h"])) != (800, 600):
             raise Failure(f"main window is {main['w']} x {main['h']}")
-        if abs(main["fx"] + main["fw"] / 2 - VIEW_W / 2) > 1 or abs(main["fy"] + main["fh"] / 2 - VIEW_H / 2) > 1:
+        if abs(main["fx"] + main["fw"] / 2 - view_w / 2) > 1 or abs(main["fy"] + main["fh"] / 2 - view_h / 2) > 1:
             raise Failure("main window not centred")
         page.wx, page.wy = round(main["x"]), round(main["y"])
         if len(page.windows()) != 1:
@@ -222,8 +235,8 @@ def run(site, shots):
             raise Failure(f"windows shown: {titles}")
 
         step("closing the main window ends the program with 0, the others with it")
-        x, y = browser.evaluate("""(() => {
-            const main = [...document.querySelectorAll('.qt-window')]
+        x, y = browser.evaluate(WINDOW_ROOT + """(() => {
+            const main = [...windowRoot().querySelectorAll('.qt-window')]
               .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
             const buttons = main.querySelectorAll('.title-bar .image-button');
             const r = buttons[buttons.length - 1].getBoundingClientRect();
