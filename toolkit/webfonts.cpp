@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 
 namespace vz {
@@ -16,6 +17,12 @@ void useBundledFonts()
         loaded |= QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) >= 0;
     if (loaded)
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // Qt for WebAssembly's default font is larger than the 9 points desktops
+    // give the controls that name no font of their own, which the layouts
+    // were made for: "Right" would be cut.
+    QFont standard = QGuiApplication::font();
+    standard.setPointSize(9);
+    QGuiApplication::setFont(standard);
 #endif
 }
 
