@@ -480,6 +480,10 @@ private slots:
     {
         QFETCH(bool, dark);
         QFETCH(bool, right);
+        // A native style (Windows) draws the indicators as the system does,
+        // with the system's colours; the rings are ours to mend in Fusion only.
+        if (!dark && QApplication::style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
+            QSKIP("the platform's own style draws the indicators");
         std::optional<decltype(useDarkScheme())> scheme;
         if (dark) {
             scheme.emplace(useDarkScheme());
