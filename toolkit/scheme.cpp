@@ -12,7 +12,12 @@ bool isDarkScheme(const QPalette &palette)
 
 QPalette lightPalette(const QStyle *style)
 {
-    const QPalette standard = style->standardPalette();
+    QPalette standard = style->standardPalette();
+    // With a platform theme's dark scheme (GTK's, for one) the style's
+    // standard palette is that dark one; the light one is then made from
+    // Fusion's light grey, as Qt derives a whole palette from a button colour.
+    if (isDarkScheme(standard))
+        standard = QPalette(QColor(239, 239, 239));
     QPalette light;
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {

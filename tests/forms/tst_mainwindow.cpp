@@ -14,9 +14,11 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -129,13 +131,29 @@ bool sameColour(QRgb a, QRgb b)
         && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// Fusion as a platform theme with a dark scheme leaves it (GTK's, for one):
+// its standard palette is the theme's dark one.
+class ThemedFusion : public QProxyStyle
+{
+public:
+    explicit ThemedFusion(const QPalette &standard)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_standard(standard)
+    {
+    }
+    QPalette standardPalette() const override { return m_standard; }
+
+private:
+    QPalette m_standard;
+};
+
+enum class DarkFrom { Application, PlatformTheme };
+
 // A dark colour scheme as users set one, with Fusion; undone when the result
 // goes out of scope.
-[[nodiscard]] auto useDarkScheme()
+[[nodiscard]] auto useDarkScheme(DarkFrom from = DarkFrom::Application)
 {
     const QPalette previousPalette = QApplication::palette();
     const QString previousStyle = QApplication::style()->name();
-    QApplication::setStyle(QStringLiteral("Fusion"));
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(53, 53, 53));
     dark.setColor(QPalette::WindowText, Qt::white);
@@ -153,6 +171,10 @@ bool sameColour(QRgb a, QRgb b)
     dark.setColor(QPalette::HighlightedText, QColor(35, 35, 35));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+    if (from == DarkFrom::PlatformTheme)
+        QApplication::setStyle(new ThemedFusion(dark));
+    else
+        QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(dark);
     return qScopeGuard([previousPalette, previousStyle] {
         QApplication::setStyle(previousStyle);
@@ -345,8 +367,10 @@ private slots:
     void topBarIsWhite_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("default scheme") << false;
-        QTest::newRow("dark scheme") << true;
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("default scheme") << false << false;
+        QTest::newRow("dark scheme") << true << false;
+        QTest::newRow("dark scheme of a platform theme") << true << true;
     }
 
     // Between the controls the bar shows its own colour, nothing of a tint
@@ -424,8 +448,10 @@ private slots:
     void statedColoursStayReadable_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("default scheme") << false;
-        QTest::newRow("dark scheme") << true;
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("default scheme") << false << false;
+        QTest::newRow("dark scheme") << true << false;
+        QTest::newRow("dark scheme of a platform theme") << true << true;
     }
 
     // Where the layout states a colour, what is drawn with it or on it is
@@ -435,9 +461,10 @@ private slots:
     void statedColoursStayReadable()
     {
         QFETCH(bool, dark);
+        QFETCH(bool, fromTheme);
         std::optional<decltype(useDarkScheme())> scheme;
         if (dark) {
-            scheme.emplace(useDarkScheme());
+            scheme.emplace(useDarkScheme(fromTheme ? DarkFrom::PlatformTheme : DarkFrom::Application));
             showForm();
         }
         const QRgb white = qRgb(255, 255, 255);
