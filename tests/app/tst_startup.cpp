@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,9 +127,9 @@ private slots:
         QTest::addColumn<bool>("runtimeDir");   // XDG_RUNTIME_DIR set
         QTest::addColumn<int>("limit");         // resource limited, or -1
         QTest::addColumn<quint64>("limitValue");
-        QTest::addColumn<QString>("cause");     // in the line
+        QTest::addColumn<QString>("cause");     // a pattern the line matches
         QTest::addColumn<QString>("notCause");  // not in the line
-        QTest::addColumn<bool>("qtLineFirst");  // Qt may write a line of its own
+        QTest::addColumn<bool>("qtLineFirst");  // Qt, or a library under it, may write a line first
 
         // Before it failed, Qt warned that the runtime folder is missing; the
         // line must give the failure, not the first warning.
@@ -141,9 +142,13 @@ private slots:
 #ifdef Q_OS_UNIX
         // GLib trapped when a thread of the X connection could not make its
         // wake-up pipe; Qt's own dispatcher says so on a line of its own first.
-        // (With 8 a start may or may not succeed, by the threads' race.)
+        // Where the X server asks for authorisation, the connection itself may
+        // fail first, for want of a descriptor to read the cookie with, and
+        // libxcb says so. (With 8 a start may or may not succeed, by the
+        // threads' race.)
         QTest::newRow("6 file descriptors")
-            << "xcb" << true << int(RLIMIT_NOFILE) << quint64(6) << "pipe" << "" << true;
+            << "xcb" << true << int(RLIMIT_NOFILE) << quint64(6)
+            << "pipe|could not connect to display" << "" << true;
         // The accessibility bridge waited for ever for the session bus, whose
         // thread could not be started.
         QTest::newRow("100 MB of address space")
@@ -192,11 +197,15 @@ private slots:
         QStringList lines = ended.errors.split('\n');
         QVERIFY2(ended.errors.endsWith('\n') && lines.takeLast().isEmpty(),
                  qPrintable(ended.errors));
+        // libxcb ends its own message with an empty line.
+        if (qtLineFirst)
+            lines.removeAll(QString());
         QVERIFY2(lines.size() == 1 || (qtLineFirst && lines.size() == 2),
                  qPrintable("one line on stderr, not:\n" + ended.errors));
         const QString line = lines.last();
         QVERIFY2(line.startsWith("vizmora-simulator: cannot "), qPrintable(line));
-        QVERIFY2(line.contains(cause, Qt::CaseInsensitive), qPrintable(line));
+        QVERIFY2(line.contains(QRegularExpression(cause, QRegularExpression::CaseInsensitiveOption)),
+                 qPrintable(line));
         QVERIFY2(notCause.isEmpty() || !line.contains(notCause), qPrintable(line));
 #endif
     }
