@@ -22,6 +22,18 @@
 #include <sys/resource.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+[[maybe_unused]] constexpr bool builtWithAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+[[maybe_unused]] constexpr bool builtWithAddressSanitizer = true;
+#else
+[[maybe_unused]] constexpr bool builtWithAddressSanitizer = false;
+#endif
+#else
+[[maybe_unused]] constexpr bool builtWithAddressSanitizer = false;
+#endif
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -170,6 +182,9 @@ private slots:
         QFETCH(QString, cause);
         QFETCH(QString, notCause);
         QFETCH(bool, qtLineFirst);
+        // AddressSanitizer reserves terabytes of address space for itself.
+        if (limit == int(RLIMIT_AS) && builtWithAddressSanitizer)
+            QSKIP("AddressSanitizer cannot run in a small address space");
 
         const QString plugin = platform.section(u':', 0, 0);
         const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
