@@ -102,20 +102,19 @@ void TImage::paintEvent(QPaintEvent *event)
     if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    if (!m_stretch) {
-        // Only the part that needs repainting is copied.
-        const qreal ratio = m_picture.devicePixelRatio();
-        painter.drawPixmap(dirty, m_picture,
+    // Only the part that needs repainting is copied.
+    const auto copyDirty = [&painter, dirty = event->rect()](const QPixmap &pixmap) {
+        const qreal ratio = pixmap.devicePixelRatio();
+        painter.drawPixmap(dirty, pixmap,
                            QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
                                   dirty.height() * ratio));
+    };
+    if (!m_stretch) {
+        copyDirty(m_picture);
         return;
     }
     if (const QPixmap *stretched = stretchedCopy()) {
-        const qreal ratio = stretched->devicePixelRatio();
-        painter.drawPixmap(dirty, *stretched,
-                           QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
-                                  dirty.height() * ratio));
+        copyDirty(*stretched);
         return;
     }
     // Scaled from the picture, only where it needs repainting, and of a
