@@ -148,9 +148,13 @@ int main(int argc, char **argv)
         // 144-pixel one and its double.
         if (!out.mkpath(QStringLiteral("icons")))
             throw std::runtime_error("cannot create the icons folder");
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
+        for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
             writeFile(out.filePath(QStringLiteral("icons/%1.png").arg(size)),
                       encode(assets::paintIcon(size), "png"));
+        // A phone's home screen cuts an installed page's icon to its own
+        // shape; what it keeps for sure is the middle circle.
+        writeFile(out.filePath(QStringLiteral("icons/maskable-512.png")),
+                  encode(assets::paintMaskableIcon(512), "png"));
         writeFile(out.filePath(QStringLiteral("icon.ico")), multiSizeIco({16, 24, 32, 48, 64, 256}));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vizmora-assetgen: %s\n", e.what());

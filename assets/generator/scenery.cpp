@@ -777,4 +777,19 @@ QImage paintIcon(int size)
     return icon;
 }
 
+QImage paintMaskableIcon(int size)
+{
+    // The square's corners lie inside the circle: its side is at most the
+    // circle's diameter over the square root of two, and even, so that it
+    // sits in the middle on whole pixels.
+    const int inner = 2 * int(std::floor(size * 0.4 / std::numbers::sqrt2));
+    QImage icon(size, size, QImage::Format_RGB888);
+    icon.fill(QColor(0x3b, 0x42, 0x52));
+    QPainter p(&icon);
+    const int offset = (size - inner) / 2;
+    p.drawImage(offset, offset, paintIcon(inner));
+    p.end();
+    return icon;
+}
+
 } // namespace assets

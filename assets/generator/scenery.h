@@ -15,4 +15,10 @@ QImage paintPhotograph(int scale = 1);
 // size asked for, so every size is as sharp as its pixels allow.
 QImage paintIcon(int size = 144);
 
+// The icon for launchers that cut it to a shape of their own (a circle, a
+// rounded square): `size` square, the icon whole inside the middle circle of
+// 80% of the width that every such shape keeps, on the browser page's
+// background colour.
+QImage paintMaskableIcon(int size);
+
 } // namespace assets
