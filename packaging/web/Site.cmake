@@ -1,10 +1,16 @@
 # The browser build's site: one folder that any web host serves as it is. The
 # page is our own (the program's name, icon and photosensitivity warning);
 # the program's .js and .wasm and Qt's loader come from the build.
+# index.html and the service worker are written last (SiteVersion.cmake):
+# the page names the .wasm file's size and the worker the site's version.
+# The manifest's orientation is landscape: the window is wider than tall, and
+# a phone held across shows it a third larger than held upright.
 set(VIZMORA_WEB_JS vizmora-simulator.js)
+set(VIZMORA_WEB_WASM vizmora-simulator.wasm)
 get_target_property(VIZMORA_WEB_ENTRY vizmora_simulator QT_WASM_EXPORT_NAME)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html.in ${CMAKE_CURRENT_BINARY_DIR}/index.html @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest.in
+    ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest @ONLY)
 
 set(font_licences)
 foreach(dir /usr/share/doc/fonts-liberation2 /usr/share/doc/fonts-liberation)
@@ -20,16 +26,28 @@ endif()
 add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licenses/qt ${site_dir}/licenses/fonts
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/index.html ${site_dir}/index.html
+        ${site_dir}/icons
     COMMAND ${CMAKE_COMMAND} -E copy
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.js
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.wasm
         $<TARGET_FILE_DIR:vizmora_simulator>/qtloader.js
         ${site_dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${VIZMORA_GENERATED_ASSETS_DIR}/icons/128.png ${site_dir}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy
+        ${VIZMORA_GENERATED_ASSETS_DIR}/icons/192.png
+        ${VIZMORA_GENERATED_ASSETS_DIR}/icons/512.png
+        ${VIZMORA_GENERATED_ASSETS_DIR}/icons/maskable-512.png
+        ${site_dir}/icons/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/manifest.webmanifest ${site_dir}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/loader.js ${site_dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site_dir}/licenses/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${QT6_INSTALL_PREFIX}/licenses ${site_dir}/licenses/qt
     COMMAND ${CMAKE_COMMAND} -E copy ${font_licences} ${site_dir}/licenses/fonts/liberation-fonts.txt
+    COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site_dir} -DTEMPLATE_DIR=${CMAKE_CURRENT_LIST_DIR}
+        -DPROJECT_VERSION=${PROJECT_VERSION} -DPROJECT_DESCRIPTION=${PROJECT_DESCRIPTION}
+        -DVIZMORA_WEB_JS=${VIZMORA_WEB_JS} -DVIZMORA_WEB_WASM=${VIZMORA_WEB_WASM}
+        -DVIZMORA_WEB_ENTRY=${VIZMORA_WEB_ENTRY}
+        -P ${CMAKE_CURRENT_LIST_DIR}/SiteVersion.cmake
     COMMENT "Assembling the site in ${site_dir}"
     VERBATIM)
 add_dependencies(vizmora_site vizmora_simulator vizmora_generated_assets)

@@ -1,0 +1,307 @@
+// Loads the program into the page and says how it goes: how much of the
+// program has arrived, and for each way loading can fail a short message in
+// the page's own words with what to do, the technical details under it for
+// whoever runs the web site.
+//
+// The page gives the file names, the .wasm file's size and the entry
+// function in this script's data attributes. window.vizmora.start() loads
+// the program, or starts it again once it has ended or failed to load;
+// <html data-state> follows: loading, running, ended or failed.
+(() => {
+    'use strict';
+
+    // No byte for this long and the download counts as stopped. Long enough
+    // for a phone between two cells, short enough that a person still waits.
+    const STALL_SECONDS = 20;
+
+    const settings = document.currentScript.dataset;
+    const root = document.documentElement;
+    const element = id => document.getElementById(id);
+    const megabytes = bytes => (bytes / 1e6).toFixed(1) + ' MB';
+    const hostAdvice = 'If you run this web site: upload the whole site folder as the build left it, '
+        + 'every file beside index.html, unchanged (as binary files).';
+
+    class LoadFailure extends Error {
+        constructor(message, details) {
+            super(message);
+            this.details = details;
+        }
+    }
+
+    const failures = {
+        missing: (file, response) => new LoadFailure(
+            `Vizmora Simulator could not load: its file ${file} is missing from this web site. `
+                + 'Try again later.',
+            `${response.url}: HTTP ${response.status} ${response.statusText}. ${hostAdvice}`),
+        offline: (file, error) => new LoadFailure(
+            'Vizmora Simulator could not load: the web site cannot be reached. '
+                + 'Check the connection and try again.',
+            `${file}: ${error}`),
+        interrupted: (file, received, total, error) => new LoadFailure(
+            `The download of Vizmora Simulator broke off after ${megabytes(received)} of ${megabytes(total)}. `
+                + 'Check the connection and try again.',
+            `${file}: ${error}`),
+        stalled: file => new LoadFailure(
+            `The download of Vizmora Simulator has stopped: nothing has arrived for ${STALL_SECONDS} seconds. `
+                + 'Check the connection and try again.',
+            `${file}: no data for ${STALL_SECONDS} s; the download was given up.`),
+        incomplete: (file, received, total) => new LoadFailure(
+            `The download of Vizmora Simulator ended early, after ${megabytes(received)} of ${megabytes(total)}. `
+                + 'Try again.',
+            `${file}: the web site sent ${received} bytes, the page expects ${total}. ${hostAdvice}`),
+        damaged: (file, error) => new LoadFailure(
+            'Vizmora Simulator arrived damaged and cannot run. Reload the page; '
+                + 'if it happens again, the web site\'s copy is damaged.',
+            `${file}: ${error}. ${hostAdvice}`),
+        refused: (file, response) => new LoadFailure(
+            `Vizmora Simulator could not load: the browser would not run its file ${file}. `
+                + 'Try again later.',
+            `${response.url} is there (HTTP ${response.status}, Content-Type `
+                + `${response.headers.get('Content-Type') || 'not given'}) but was not run as a script. `
+                + 'If you run this web site: serve .js files as text/javascript.'),
+        unsupported: () => new LoadFailure(
+            'This browser cannot run Vizmora Simulator: it needs WebAssembly, which this browser '
+                + 'lacks or has turned off. Try another browser.',
+            'typeof WebAssembly: ' + typeof WebAssembly),
+    };
+
+    function setState(state) {
+        root.dataset.state = state;
+    }
+
+    function say(message, details = '') {
+        element('status').textContent = message;
+        element('details').textContent = details;
+        element('details').hidden = !details;
+    }
+
+    function showProgress(received, total) {
+        const progress = element('progress');
+        progress.hidden = false;
+        if (total > 0 && received <= total) {
+            progress.max = total;
+            progress.value = received;
+            say(`Loading\u2026 ${megabytes(received)} of ${megabytes(total)}`);
+        } else {
+            // A file other than the one the page was built with: its size
+            // is unknown, so the bar shows activity, not a share.
+            progress.removeAttribute('value');
+            say(`Loading\u2026 ${megabytes(received)}`);
+        }
+    }
+
+    // Fires when nothing has arrived for STALL_SECONDS; every arrival feeds it.
+    function watchdog(onStall) {
+        let timer = 0;
+        const feed = () => {
+            clearTimeout(timer);
+            timer = setTimeout(onStall, STALL_SECONDS * 1000);
+        };
+        feed();
+        return { feed, stop: () => clearTimeout(timer) };
+    }
+
+    // The script's own error event does not say why; asking for the file
+    // again tells a missing file from a broken connection and a refusal.
+    async function whyScriptFailed(file) {
+        let response;
+        try {
+            response = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+        } catch (error) {
+            return failures.offline(file, error);
+        }
+        return response.ok ? failures.refused(file, response) : failures.missing(file, response);
+    }
+
+    function loadScript(file, defines) {
+        if (defines())
+            return Promise.resolve();
+        return new Promise((resolve, reject) => {
+            document.querySelector(`script[data-vizmora-file="${file}"]`)?.remove();
+            const script = document.createElement('script');
+            script.src = file;
+            script.async = false;
+            script.dataset.vizmoraFile = file;
+            script.onload = () => defines() ? resolve()
+                : reject(failures.damaged(file, 'the script ran but did not define what the page needs'));
+            script.onerror = () => whyScriptFailed(file).then(reject);
+            document.head.append(script);
+        });
+    }
+
+    // The .wasm file is fetched here, once, and its bytes counted on the way
+    // to the compiler. Handing them over as a Response of type
+    // application/wasm keeps streaming compilation (compiling while the bytes
+    // arrive) whatever Content-Type the host sent; browsers without it
+    // compile from the whole file instead.
+    async function compileModule(file, total, signal, dog, isStalled, onArrived) {
+        let response;
+        try {
+            response = await fetch(file, { signal });
+        } catch (error) {
+            throw isStalled() ? failures.stalled(file) : failures.offline(file, error);
+        }
+        if (!response.ok)
+            throw failures.missing(file, response);
+        dog.feed();
+
+        const reader = response.body.getReader();
+        let received = 0;
+        let complete = false;
+        let readError = null;
+        showProgress(0, total);
+        const counted = new ReadableStream({
+            async pull(controller) {
+                let chunk;
+                try {
+                    chunk = await reader.read();
+                } catch (error) {
+                    readError = error;
+                    throw error;
+                }
+                if (chunk.done) {
+                    complete = true;
+                    onArrived();
+                    controller.close();
+                    return;
+                }
+                received += chunk.value.byteLength;
+                dog.feed();
+                showProgress(received, total);
+                controller.enqueue(chunk.value);
+            },
+            cancel(reason) {
+                return reader.cancel(reason);
+            },
+        });
+
+        try {
+            if (typeof WebAssembly.compileStreaming === 'function') {
+                return await WebAssembly.compileStreaming(
+                    new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+            }
+            return await WebAssembly.compile(await new Response(counted).arrayBuffer());
+        } catch (error) {
+            if (isStalled())
+                throw failures.stalled(file);
+            if (readError)
+                throw failures.interrupted(file, received, total, readError);
+            if (complete && total > 0 && received !== total)
+                throw failures.incomplete(file, received, total);
+            throw failures.damaged(file, error);
+        }
+    }
+
+    function registerServiceWorker() {
+        // Only from a secure origin (https, or this machine); elsewhere the
+        // page still works, but not offline.
+        if (!('serviceWorker' in navigator))
+            return;
+        navigator.serviceWorker.register('sw.js').catch(error =>
+            console.warn('Vizmora Simulator will not be kept for offline use:', error));
+    }
+
+    let compiled = null;
+    let running = null;
+
+    async function load() {
+        const loading = element('loading');
+        const retry = element('retry');
+        setState('loading');
+        retry.hidden = true;
+        loading.style.display = 'flex';
+        say('Loading\u2026');
+        try {
+            if (typeof WebAssembly !== 'object')
+                throw failures.unsupported();
+            const wasm = settings.wasm;
+            const entry = settings.entry;
+            if (!compiled) {
+                let stalled = false;
+                let giveUp;
+                const gaveUp = new Promise((_, reject) => { giveUp = reject; });
+                const controller = new AbortController();
+                const waiting = new Set([wasm, settings.program, 'qtloader.js']);
+                // Compiling the last bytes is no download: once everything
+                // has arrived, the watch ends.
+                const arrived = file => {
+                    waiting.delete(file);
+                    if (waiting.size)
+                        dog.feed();
+                    else
+                        dog.stop();
+                };
+                const dog = watchdog(() => {
+                    stalled = true;
+                    controller.abort();
+                    giveUp(failures.stalled([...waiting].join(', ')));
+                });
+                try {
+                    const scripts = Promise.all([
+                        loadScript(settings.program, () => typeof window[entry] === 'function')
+                            .then(() => arrived(settings.program)),
+                        loadScript('qtloader.js', () => typeof window.qtLoad === 'function')
+                            .then(() => arrived('qtloader.js')),
+                    ]);
+                    const module = compileModule(wasm, Number(settings.wasmSize) || 0, controller.signal,
+                                                 dog, () => stalled, () => arrived(wasm));
+                    [compiled] = await Promise.race([Promise.all([module, scripts]), gaveUp]);
+                } finally {
+                    dog.stop();
+                    // One failure ends the whole load: the rest is not
+                    // downloaded for nothing.
+                    if (!compiled)
+                        controller.abort();
+                }
+            }
+            say('Starting\u2026');
+            await qtLoad({
+                qt: {
+                    module: Promise.resolve(compiled),
+                    containerElements: [element('screen')],
+                    entryFunction: window[entry],
+                    onLoaded: () => {
+                        setState('running');
+                        element('progress').hidden = true;
+                        loading.style.display = 'none';
+                        registerServiceWorker();
+                    },
+                    onExit: exit => {
+                        // Before the program runs, the failure is said below.
+                        if (root.dataset.state !== 'running')
+                            return;
+                        setState('ended');
+                        say(exit.code === 0 || exit.code === undefined && !exit.crashed
+                            ? 'Vizmora Simulator has ended. Reload the page to start it again.'
+                            : `Vizmora Simulator stopped (${exit.text || 'exit code ' + exit.code}). `
+                                + 'Reload the page to start it again.');
+                        loading.style.display = 'flex';
+                    },
+                },
+            });
+        } catch (error) {
+            console.error(error);
+            if (root.dataset.state === 'ended')
+                return;
+            const failure = error instanceof LoadFailure ? error
+                : new LoadFailure('Vizmora Simulator could not start. Reload the page to try again.', String(error));
+            setState('failed');
+            element('progress').hidden = true;
+            say(failure.message, failure.details);
+            retry.hidden = false;
+        }
+    }
+
+    window.vizmora = {
+        start() {
+            const state = root.dataset.state;
+            if (running && (state === 'loading' || state === 'running'))
+                return running;
+            running = load();
+            return running;
+        },
+    };
+
+    element('retry').addEventListener('click', () => window.vizmora.start());
+    window.vizmora.start();
+})();
