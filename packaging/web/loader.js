@@ -38,7 +38,8 @@
                 + 'Check the connection and try again.',
             `${file}: ${error}`),
         interrupted: (file, received, total, error) => new LoadFailure(
-            `The download of Vizmora Simulator broke off after ${megabytes(received)} of ${megabytes(total)}. `
+            'The download of Vizmora Simulator broke off'
+                + (received > 0 ? ` after ${megabytes(received)} of ${megabytes(total)}. ` : '. ')
                 + 'Check the connection and try again.',
             `${file}: ${error}`),
         stalled: file => new LoadFailure(
