@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""How the page loads, in headless Chromium, with a host that misbehaves on
+purpose (scripts/lib/siteserver.py): a file missing, the .wasm cut short,
+garbled or stalled. Each gives its own message in the page's words, and the
+page offers to try again; a stalled load that is tried again once the host
+answers starts the program. A .wasm served as text/plain still loads, and is
+fetched once.
+
+Usage: test_loading.py SITE_FOLDER [SCREENSHOT_FOLDER]
+"""
+
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+import siteserver  # noqa: E402
+from devtools import Browser  # noqa: E402
+
+WASM = "vizmora-simulator.wasm"
+PROGRAM = "vizmora-simulator.js"
+
+# Each case: its name, the host's faults, whether the .wasm is garbled, what
+# the page must say in #status and in #details, and whether the case also
+# shows the download's progress (while it hangs) and a retry that succeeds
+# once the host answers again.
+FAILURES = [
+    ("qtloader.js missing", {"/qtloader.js": "missing"}, False,
+     "could not load: its file qtloader.js is missing from this web site", "HTTP 404", False),
+    ("program script missing", {"/" + PROGRAM: "missing"}, False,
+     f"could not load: its file {PROGRAM} is missing from this web site", "HTTP 404", False),
+    (".wasm missing", {"/" + WASM: "missing"}, False,
+     f"could not load: its file {WASM} is missing from this web site", "HTTP 404", False),
+    (".wasm cut short", {"/" + WASM: "truncate:300000"}, False,
+     "The download of Vizmora Simulator broke off after", WASM, False),
+    (".wasm garbled", {}, True,
+     "Vizmora Simulator arrived damaged and cannot run. Reload the page", "CompileError", False),
+    (".wasm stalled", {"/" + WASM: "stall:300000"}, False,
+     "has stopped: nothing has arrived for 20 seconds. Check the connection and try again", WASM, True),
+]
+PROGRESS = re.compile(r"Loading\u2026 (\d+\.\d) MB of (\d+\.\d) MB")
+
+
+class Failure(Exception):
+    pass
+
+
+class RecordingBrowser(Browser):
+    """Keeps the address of every request the page makes."""
+
+    def __init__(self):
+        super().__init__()
+        self.requests = {}
+        receive = self.socket.recv
+
+        def recording_receive():
+            message = receive()
+            if '"Network.requestWillBeSent"' in message:
+                params = json.loads(message)["params"]
+                self.requests[params["requestId"]] = params["request"]["url"]
+            return message
+
+        self.socket.recv = recording_receive
+        self.send("Network.enable")
+
+
+def page_state(browser):
+    """The page's state and its status line (none before the page is there)."""
+    return browser.evaluate(
+        "[document.documentElement?.dataset.state, document.getElementById('status')?.textContent || '']")
+
+
+def wait_for_state(browser, states, seconds):
+    """The page's state once it is one of `states`, and the status line."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        state, status = page_state(browser)
+        if state in states:
+            return state, status
+        time.sleep(0.2)
+    raise Failure(f"page still '{state}' after {seconds} s, saying '{status}'; console: "
+                  + " | ".join(browser.console[-5:]))
+
+
+def visible(browser, element_id):
+    return browser.evaluate(f"(e => !!e && !e.hidden && e.getClientRects().length > 0)"
+                            f"(document.getElementById('{element_id}'))")
+
+
+def garbled_copy(site, into):
+    """The site with 64 KiB of its code overwritten, and without the
+    compressed copies that would be served in its place."""
+    copy = os.path.join(into, "site")
+    shutil.copytree(site, copy)
+    wasm = os.path.join(copy, WASM)
+    for suffix in (".br", ".gz"):
+        if os.path.exists(wasm + suffix):
+            os.remove(wasm + suffix)
+    size = os.path.getsize(wasm)
+    with open(wasm, "r+b") as file:
+        file.seek(size // 3)
+        file.write(b"\xff" * 65536)
+    return copy
+
+
+def check_failure(site, garbled_site, shots, name, faults, garbled, says, details, hangs):
+    print("--", name, flush=True)
+    server = siteserver.start(garbled_site if garbled else site, faults=faults)
+    browser = Browser()
+    try:
+        browser.send("Page.navigate", url=server.url)
+        progress = None
+        if hangs:
+            # While bytes arrive the page says how many, of the file's whole
+            # size whatever the host's compression.
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline:
+                progress = PROGRESS.search(page_state(browser)[1])
+                if progress and float(progress.group(1)) > 0:
+                    break
+                time.sleep(0.1)
+            if shots:
+                browser.screenshot().save(os.path.join(shots, "loading-progress.png"))
+            whole = os.path.getsize(os.path.join(site, WASM)) / 1e6
+            if progress is None or progress.group(2) != f"{whole:.1f}" or float(progress.group(1)) <= 0:
+                raise Failure(f"{name}: no progress of {whole:.1f} MB shown ({progress and progress.group(0)})")
+        state, status = wait_for_state(browser, {"failed", "running"}, 60)
+        shown_details = browser.evaluate("document.getElementById('details').textContent")
+        if shots:
+            browser.screenshot().save(os.path.join(shots, "loading-" + re.sub(r"\W+", "-", name).strip("-") + ".png"))
+        if state != "failed" or says not in status:
+            raise Failure(f"{name}: page '{state}' saying '{status}', expected '{says}'")
+        if details not in shown_details:
+            raise Failure(f"{name}: details '{shown_details}' lack '{details}'")
+        if not visible(browser, "retry"):
+            raise Failure(f"{name}: no way to try again is offered")
+        if hangs:
+            server.set_faults({})
+            browser.evaluate("document.getElementById('retry').click()")
+            state, status = wait_for_state(browser, {"failed", "running"}, 60)
+            if state != "running":
+                raise Failure(f"{name}: trying again once the host answers gives '{state}': '{status}'")
+    finally:
+        browser.close()
+        server.stop()
+
+
+def check_wasm_as_text(site):
+    print("-- .wasm served as text/plain loads, fetched once", flush=True)
+    server = siteserver.start(site, faults={"/" + WASM: "type:text/plain"})
+    browser = RecordingBrowser()
+    try:
+        browser.send("Page.navigate", url=server.url)
+        state, status = wait_for_state(browser, {"failed", "running"}, 90)
+        if state != "running":
+            raise Failure(f".wasm as text/plain: page '{state}' saying '{status}'")
+        fetched = [url for url in browser.requests.values() if url.endswith(".wasm")]
+        if len(fetched) != 1:
+            raise Failure(f".wasm as text/plain fetched {len(fetched)} times: {fetched}")
+    finally:
+        browser.close()
+        server.stop()
+
+
+def run(site, shots):
+    with tempfile.TemporaryDirectory(prefix="vizmora-garbled-") as scratch:
+        garbled_site = garbled_copy(site, scratch)
+        for case in FAILURES:
+            check_failure(site, garbled_site, shots, *case)
+    check_wasm_as_text(site)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    try:
+        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)

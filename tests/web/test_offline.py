@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""The page as an installable, offline web app, in headless Chromium: its
+manifest parses without complaint, names icons of the sizes it declares (one
+maskable, the picture inside the circle every launcher keeps), and the page
+is installable; after one visit the host is stopped and the page reloaded:
+the main window shows, from the service worker's cache, and Start works.
+
+Usage: test_offline.py SITE_FOLDER [SCREENSHOT_FOLDER]
+"""
+
+import json
+import math
+import os
+import sys
+import time
+
+from PIL import Image, ImageChops
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+import siteserver  # noqa: E402
+from devtools import Browser  # noqa: E402
+
+# The paint box within the main window's client area, and the Start button.
+BOX = (0, 145, 800, 410)
+START = (107, 84)
+
+MAIN_WINDOW = """(() => {
+    const host = document.querySelector('#qt-shadow-container');
+    const root = host && host.shadowRoot ? host.shadowRoot : document;
+    const main = [...root.querySelectorAll('.qt-window')]
+        .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator'
+                   && w.offsetWidth > 0);
+    const canvas = main && main.querySelector('canvas');
+    if (!canvas)
+        return null;
+    const r = canvas.getBoundingClientRect();
+    return [Math.round(r.x), Math.round(r.y)];
+})()"""
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(browser, what, probe, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.2)
+    status = browser.evaluate("document.getElementById('status')?.textContent")
+    raise Failure(f"{what}: not within {seconds} s; the page says '{status}'")
+
+
+def check_manifest(site, browser):
+    print("-- the manifest parses and its icons are what it says", flush=True)
+    answer = browser.send("Page.getAppManifest")
+    if answer.get("errors"):
+        raise Failure(f"the browser finds faults in the manifest: {answer['errors']}")
+    manifest = json.loads(answer["data"])
+    for key, expected in (("name", "Vizmora Simulator"), ("display", "standalone")):
+        if manifest.get(key) != expected:
+            raise Failure(f"manifest {key} is {manifest.get(key)!r}, expected {expected!r}")
+    background = manifest["background_color"]
+    page_colour = browser.evaluate("getComputedStyle(document.body).backgroundColor")
+    if page_colour != "rgb(%d, %d, %d)" % tuple(bytes.fromhex(background[1:])):
+        raise Failure(f"manifest background {background}, page {page_colour}")
+
+    sizes = set()
+    for icon in manifest["icons"]:
+        width, height = (int(n) for n in icon["sizes"].split("x"))
+        with Image.open(os.path.join(site, icon["src"])) as image:
+            if image.format != "PNG" or image.size != (width, height):
+                raise Failure(f"{icon['src']}: {image.format} {image.size}, declared {icon['sizes']} PNG")
+            if "maskable" in icon.get("purpose", "").split():
+                check_maskable(icon["src"], image.convert("RGB"), background)
+        sizes.add((width, icon.get("purpose", "any")))
+    if not {(192, "any"), (512, "any"), (512, "maskable")} <= sizes:
+        raise Failure(f"icons declared: {sorted(sizes)}")
+
+    # Headless Chromium lists what keeps a page from being installed.
+    errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure(f"not installable: {errors}")
+
+
+def check_maskable(name, image, background):
+    """Outside the middle circle of 80% of the width, which a launcher may
+    cut away, only the background colour."""
+    colour = tuple(bytes.fromhex(background[1:]))
+    size = image.width
+    radius = 0.4 * size
+    centre = size / 2
+    mask = Image.new("L", image.size, 0)
+    mask.putdata([255 if math.hypot(x + 0.5 - centre, y + 0.5 - centre) > radius else 0
+                  for y in range(size) for x in range(size)])
+    outside = ImageChops.difference(image, Image.new("RGB", image.size, colour))
+    outside = ImageChops.multiply(outside.convert("L"), mask)
+    if outside.getbbox():
+        raise Failure(f"{name}: the picture reaches outside the safe circle")
+    inside = image.crop((int(centre - radius), int(centre - radius), int(centre + radius), int(centre + radius)))
+    if len(inside.getcolors(1 << 20) or []) < 100:
+        raise Failure(f"{name}: no picture inside the safe circle")
+
+
+def run(site, shots):
+    server = siteserver.start(site)
+    browser = Browser()
+    try:
+        print("-- first visit: the program runs and the service worker takes the site", flush=True)
+        browser.send("Page.navigate", url=server.url)
+        wait_for(browser, "main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90)
+        check_manifest(site, browser)
+        browser.evaluate("navigator.serviceWorker.ready.then(r => { window.workerReady = true; })")
+        wait_for(browser, "an active service worker", lambda: browser.evaluate("window.workerReady === true"), 60)
+
+        print("-- the host stopped, the page reloaded: the program runs, Start works", flush=True)
+        server.stop()
+        browser.send("Page.reload")
+        x, y = wait_for(browser, "main window offline", lambda: browser.evaluate(MAIN_WINDOW), 60)
+        if not browser.evaluate("!!navigator.serviceWorker.controller"):
+            raise Failure("the reloaded page is not served by the service worker")
+        box = (x + BOX[0], y + BOX[1], BOX[2], BOX[3])
+        time.sleep(1.0)
+        photo = browser.screenshot(*box)
+        if len(photo.getcolors(1 << 20) or []) < 1000:
+            raise Failure("no photograph in the offline window")
+        browser.click(x + START[0], y + START[1])
+        browser.mouse("mouseMoved", 2, 2)
+        wait_for(browser, "the disturbance after Start, offline",
+                 lambda: ImageChops.difference(browser.screenshot(*box), photo).convert("L")
+                 .point(lambda v: 255 if v > 24 else 0).getbbox(), 5)
+        if shots:
+            browser.screenshot().save(os.path.join(shots, "offline-started.png"))
+        print("PASS")
+    finally:
+        browser.close()
+        server.stop()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    try:
+        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
