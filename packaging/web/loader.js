@@ -272,7 +272,7 @@
                         if (root.dataset.state !== 'running')
                             return;
                         setState('ended');
-                        say(exit.code === 0 || exit.code === undefined && !exit.crashed
+                        say(exit.code === 0 || (exit.code === undefined && !exit.crashed)
                             ? 'Vizmora Simulator has ended. Reload the page to start it again.'
                             : `Vizmora Simulator stopped (${exit.text || 'exit code ' + exit.code}). `
                                 + 'Reload the page to start it again.');
