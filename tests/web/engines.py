@@ -29,7 +29,13 @@ NAMES = ("chromium", "firefox", "webkit")
 
 def start(name, width=1280, height=1024):
     if name == "chromium":
-        import devtools as driver
+        import devtools
+        browser = devtools.Browser(width, height)
+        # Headless Chromium keeps room for toolbars it does not draw: the
+        # page gets the whole size, as in the other two.
+        browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=1, mobile=False)
+        return browser
     elif name == "firefox":
         import bidi as driver
     elif name == "webkit":
