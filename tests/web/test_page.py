@@ -53,24 +53,41 @@ WINDOW_ROOT = """
     }
 """ % repr(MAIN_TITLE)
 
-# Records, at every frame the browser paints, the colour of one pixel of the
-# main window's canvas, with the frame's time. Screenshots through a
-# driver come too slowly to time a 50 ms cycle in every engine; this reads
-# what each frame shows at the frame's own time.
+# Records, at every frame the browser paints, the colour one pixel of the main
+# window's canvas holds, with the frame's time. Screenshots through a driver
+# come too slowly to time a 50 ms cycle in every engine, and reading the
+# canvas back at each frame stalls WebKit's accelerated canvas (8 frames a
+# second instead of 50): the pixel is read instead from the pictures Qt puts
+# into the canvas, as it puts them.
 SAMPLE_COLOURS = WINDOW_ROOT + """
     (() => {
       const canvas = mainWindow().querySelector('canvas');
       const scale = canvas.width / canvas.getBoundingClientRect().width;
+      const x = Math.floor(%(x)d * scale), y = Math.floor(%(y)d * scale);
       const context = canvas.getContext('2d');
+      const at = (data, width, px, py) => [...data.slice(4 * (py * width + px), 4 * (py * width + px) + 3)].join(',');
+      let colour = at(context.getImageData(x, y, 1, 1).data, 1, 0, 0);
+      const put = context.putImageData;
+      context.putImageData = function (image, dx, dy, ...dirty) {
+        const [left, top, width, height] = dirty.length ? dirty : [0, 0, image.width, image.height];
+        const px = x - dx, py = y - dy;
+        if (px >= left && py >= top && px < left + width && py < top + height
+            && px < image.width && py < image.height)
+          colour = at(image.data, image.width, px, py);
+        return put.call(this, image, dx, dy, ...dirty);
+      };
       const frames = window.vizmoraFrames = [];
       window.vizmoraColourSamplingDone = false;
       let end = null;
       const sample = now => {
         end ??= now + %(ms)d;
-        const [r, g, b] = context.getImageData(Math.floor(%(x)d * scale), Math.floor(%(y)d * scale), 1, 1).data;
-        frames.push([now, [r, g, b].join(',')]);
-        if (now < end) requestAnimationFrame(sample);
-        else window.vizmoraColourSamplingDone = true;
+        frames.push([now, colour]);
+        if (now < end) {
+          requestAnimationFrame(sample);
+        } else {
+          delete context.putImageData;
+          window.vizmoraColourSamplingDone = true;
+        }
       };
       requestAnimationFrame(sample);
       return true;
@@ -258,6 +275,9 @@ def session(browser, url, shots):
           })()""")
         if button and (understood_at is None or time.monotonic() - understood_at > 2):
             browser.click(*button)
+            # Off the window that shows where the button was, so that no
+            # tooltip opens there.
+            browser.move(2, 2)
             understood_at = time.monotonic()
         shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
         if shown:
@@ -267,6 +287,15 @@ def session(browser, url, shots):
     if main is None:
         raise Failure("no main window within 90 s; console: " + " | ".join(browser.messages()[-10:]))
     measured["first window"] = time.monotonic() - started
+    # WebKit shows the window first some pixels off its place and moves it
+    # there a moment later: the checks take it once it holds still.
+    settle = time.monotonic() + 5
+    while time.monotonic() < settle:
+        time.sleep(0.3)
+        again = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        if again and again[0] == main:
+            break
+        main = again[0] if again else main
     view_w, view_h = browser.evaluate("[window.innerWidth, window.innerHeight]")
     print(f"main window after {measured['first window']:.1f} s: client {main['w']:.0f} x {main['h']:.0f}"
           f" at {main['x']:.0f},{main['y']:.0f}; frame {main['fw']:.0f} x {main['fh']:.0f}"

@@ -77,13 +77,29 @@ class Browser:
         self._fit_viewport(width, height)
 
     def _fit_viewport(self, width, height):
-        # The window's size includes what the browser draws around the page:
-        # grow it by that difference once.
+        # The window's size includes what the browser draws around the page,
+        # and a busy X server applies a new size some time after the command
+        # has returned. Once the sizes hold still, the window grows by the
+        # difference, until the page has its size: the program must start
+        # in the final one.
         self.command("POST", "/window/rect", {"x": 0, "y": 0, "width": width, "height": height})
-        inner_w, inner_h = self.evaluate("[window.innerWidth, window.innerHeight]")
-        if (inner_w, inner_h) != (width, height):
-            self.command("POST", "/window/rect", {"width": 2 * width - inner_w,
-                                                  "height": 2 * height - inner_h})
+        deadline = time.monotonic() + 20
+        previous = None
+        while True:
+            inner_w, inner_h = self.evaluate("[window.innerWidth, window.innerHeight]")
+            if (inner_w, inner_h) == (width, height):
+                return
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"WebKit's page stays {inner_w} x {inner_h}, not {width} x {height}")
+            rect = self.command("GET", "/window/rect")
+            now = (inner_w, inner_h, rect["width"], rect["height"])
+            if now == previous:
+                self.command("POST", "/window/rect", {"width": rect["width"] + width - inner_w,
+                                                      "height": rect["height"] + height - inner_h})
+                previous = None
+            else:
+                previous = now
+            time.sleep(0.2)
 
     def _request(self, method, path, body=None):
         data = None if body is None else json.dumps(body).encode()
