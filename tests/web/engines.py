@@ -2,6 +2,7 @@
 own automation protocol behind the same small interface:
 
     browser = engines.start(name, width, height)   # a viewport of that size
+    browser.engine                  # its name, as given to start()
     browser.navigate(url)           # returns without waiting for the page
     browser.evaluate(source)        # the value of the last statement, as JSON data
     browser.screenshot([x, y, width, height])   # the viewport, or a part of it,
