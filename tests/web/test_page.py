@@ -267,19 +267,25 @@ def session(browser, url, shots):
     while time.monotonic() - started < 90:
         # The photosensitivity warning stays until it is dismissed; a page
         # without the button shows the program at once.
-        button = browser.evaluate("""(() => {
-            const b = document.getElementById('understood');
-            if (!b || b.offsetWidth === 0) return null;
-            const r = b.getBoundingClientRect();
-            return [r.x + r.width / 2, r.y + r.height / 2];
-          })()""")
+        try:
+            button = browser.evaluate("""(() => {
+                const b = document.getElementById('understood');
+                if (!b || b.offsetWidth === 0) return null;
+                const r = b.getBoundingClientRect();
+                return [r.x + r.width / 2, r.y + r.height / 2];
+              })()""")
+            shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        except RuntimeError:
+            # A script sent while the blank page gives way to ours is lost
+            # with it (WebKit says so); the next one reaches the new page.
+            time.sleep(0.1)
+            continue
         if button and (understood_at is None or time.monotonic() - understood_at > 2):
             browser.click(*button)
             # Off the window that shows where the button was, so that no
             # tooltip opens there.
             browser.move(2, 2)
             understood_at = time.monotonic()
-        shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
         if shown:
             main = shown[0]
             break
