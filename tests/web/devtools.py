@@ -16,7 +16,17 @@ import websocket
 from PIL import Image
 
 
+# Windows virtual key codes, which Chromium's key events carry.
+VIRTUAL_KEYS = {"Enter": 13, "Escape": 27, "Tab": 9, "End": 35, "Home": 36, "ArrowLeft": 37,
+                "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Backspace": 8, "Delete": 46}
+SHIFT = 8
+
+
 class Browser:
+    engine = "chromium"
+    # Its console reaches the driver through the protocol.
+    console_script = None
+
     def __init__(self, width=1280, height=1024):
         self.profile = tempfile.mkdtemp(prefix="vizmora-chromium-")
         # The machine's network is closed: no background connections, no
@@ -106,3 +116,19 @@ class Browser:
                 self.key(character, "Digit" + character, character, ord(character))
             else:
                 self.key(character, "Key" + character.upper(), character, ord(character.upper()))
+
+    def navigate(self, url):
+        self.send("Page.navigate", url=url)
+
+    def move(self, x, y):
+        self.mouse("mouseMoved", x, y)
+
+    def press(self, key, shift=False):
+        self.key(key, key, "\r" if key == "Enter" else "", VIRTUAL_KEYS[key],
+                 modifiers=SHIFT if shift else 0)
+
+    def messages(self):
+        # Console events arrive between answers: one round trip collects
+        # those sent so far.
+        self.send("Runtime.evaluate", expression="0")
+        return list(self.console)

@@ -1,33 +1,52 @@
 #!/usr/bin/python3
-"""The browser build in headless Chromium, driven from outside as a person
-drives it: clicks and keys through the DevTools protocol, the result read
-back from the page's pixels and its windows. One session: the page loads and
-shows the main window at its own size, centred; Start, the colour cycle, grow
-and shrink, Stop, the side, the period typed into the speed field, the two
-information windows, and the close of the main window.
+"""The browser build driven from outside as a person drives it, in Chromium,
+Firefox and WebKitGTK through the same small interface (engines.py): clicks
+and keys as real input events, the result read back from the page's pixels
+and its windows. One session in each engine: the page loads and shows the
+main window at its own size, centred; Start, the colour cycle, grow and
+shrink, Stop, the side, the period typed into the speed field, the two
+information windows, and the close of the main window. Each session prints
+the time from navigation to the first window and the colour period measured
+at 50 ms.
 
-Usage: test_page.py SITE_FOLDER [SCREENSHOT_FOLDER]
+Usage: test_page.py SITE_FOLDER [SCREENSHOT_FOLDER] [--engines chromium,firefox,webkit]
+WebKitGTK needs an X display: run it under scripts/with-display.
 """
 
-import functools
-import http.server
+import argparse
+import math
 import os
+import re
+import shutil
+import statistics
 import sys
-import threading
+import tempfile
 import time
+import traceback
 
 from PIL import ImageChops
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import Browser  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+import engines  # noqa: E402
+import siteserver  # noqa: E402
 
 VIEW_W, VIEW_H = 1280, 1024
 # The paint box lies below the 25-pixel menu bar and the 120-pixel control
 # bar, and is 800 x 410 at the window's first size.
 BOX_X, BOX_Y, BOX_W, BOX_H = 0, 145, 800, 410
 FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
-NEXT_COLOUR = {"red": "lime", "lime": "blue", "blue": "red"}
+MAIN_TITLE = "Vizmora Simulator"
 
+# WebKitGTK on a virtual display composites in software: on a busy machine
+# it paints this page at 5-15 frames a second (a plain canvas page at 30-60),
+# too few to time a 50 ms cycle. There the fast cycle's colours are checked
+# but its period, when it cannot be measured, is not.
+UNTIMED_IF_SLOW = {"webkit"}
+
+CYCLE = ("red", "lime", "blue")
+NEXT_COLOUR = {colour: CYCLE[(i + 1) % 3] for i, colour in enumerate(CYCLE)}
 
 # Qt keeps its windows in a shadow tree of the page's container.
 WINDOW_ROOT = """
@@ -35,6 +54,51 @@ WINDOW_ROOT = """
         const host = document.querySelector('#qt-shadow-container');
         return host && host.shadowRoot ? host.shadowRoot : document;
     }
+    function mainWindow() {
+        return [...windowRoot().querySelectorAll('.qt-window')]
+          .find(w => w.querySelector('.window-name')?.textContent === %s);
+    }
+""" % repr(MAIN_TITLE)
+
+# Records, at every frame the browser paints, the colour one pixel of the main
+# window's canvas holds, with the frame's time. Screenshots through a driver
+# come too slowly to time a 50 ms cycle in every engine, and reading the
+# canvas back at each frame stalls WebKit's accelerated canvas (8 frames a
+# second instead of 50): the pixel is read instead from the pictures Qt puts
+# into the canvas, as it puts them.
+SAMPLE_COLOURS = WINDOW_ROOT + """
+    (() => {
+      const canvas = mainWindow().querySelector('canvas');
+      const scale = canvas.width / canvas.getBoundingClientRect().width;
+      const x = Math.floor(%(x)d * scale), y = Math.floor(%(y)d * scale);
+      const context = canvas.getContext('2d');
+      const at = (data, width, px, py) => [...data.slice(4 * (py * width + px), 4 * (py * width + px) + 3)].join(',');
+      let colour = at(context.getImageData(x, y, 1, 1).data, 1, 0, 0);
+      const put = context.putImageData;
+      context.putImageData = function (image, dx, dy, ...dirty) {
+        const [left, top, width, height] = dirty.length ? dirty : [0, 0, image.width, image.height];
+        const px = x - dx, py = y - dy;
+        if (px >= left && py >= top && px < left + width && py < top + height
+            && px < image.width && py < image.height)
+          colour = at(image.data, image.width, px, py);
+        return put.call(this, image, dx, dy, ...dirty);
+      };
+      const frames = window.vizmoraFrames = [];
+      window.vizmoraColourSamplingDone = false;
+      let end = null;
+      const sample = now => {
+        end ??= now + %(ms)d;
+        frames.push([now, colour]);
+        if (now < end) {
+          requestAnimationFrame(sample);
+        } else {
+          delete context.putImageData;
+          window.vizmoraColourSamplingDone = true;
+        }
+      };
+      requestAnimationFrame(sample);
+      return true;
+    })()
 """
 
 
@@ -46,15 +110,26 @@ def step(text):
     print("--", text, flush=True)
 
 
-def serve(folder):
-    class QuietHandler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+def site_for(browser, site, scratch):
+    """The site as the engine needs it: as it is, or with the console
+    collector first in its page."""
+    if not browser.console_script:
+        return site
+    copy = os.path.join(scratch, "site")
+    shutil.copytree(site, copy)
+    page = os.path.join(copy, "index.html")
+    with open(page, encoding="utf-8") as original:
+        html = original.read()
+    head = re.search(r"<meta charset[^>]*>|<head[^>]*>", html, re.IGNORECASE)
+    if head is None:
+        raise Failure("the page has no head to put the console collector in")
+    with open(page, "w", encoding="utf-8") as changed:
+        changed.write(html[:head.end()] + browser.console_script + html[head.end():])
+    # Precompressed copies of the page would be served instead of the changed one.
+    for suffix in (".br", ".gz"):
+        if os.path.exists(page + suffix):
+            os.remove(page + suffix)
+    return copy
 
 
 class Page:
@@ -78,14 +153,18 @@ class Page:
                         fx: frame.x, fy: frame.y, fw: frame.width, fh: frame.height};
               })""") or []
 
+    def titles(self):
+        return sorted(w["title"] for w in self.windows())
+
     def save(self, name):
         if self.shots:
-            self.browser.screenshot().save(os.path.join(self.shots, name + ".png"))
+            self.browser.screenshot().save(
+                os.path.join(self.shots, f"{self.browser.engine}-{name}.png"))
 
     def click(self, x, y):
         self.browser.click(self.wx + x, self.wy + y)
         # The pointer leaves the window, so no tooltip lies over what is read.
-        self.browser.mouse("mouseMoved", 2, 2)
+        self.browser.move(2, 2)
 
     def box(self):
         return self.browser.screenshot(self.wx + BOX_X, self.wy + BOX_Y, BOX_W, BOX_H)
@@ -108,164 +187,310 @@ class Page:
             time.sleep(0.05)
         raise Failure(f"{what}: overlay at '{got}', expected '{expected}'")
 
-    def colour_at(self, x, y):
-        pixel = self.browser.screenshot(self.wx + BOX_X + x, self.wy + BOX_Y + y, 1, 1).getpixel((0, 0))
-        return FRAME_COLOURS.get(pixel, "%02x%02x%02x" % pixel)
+    def colour_frames(self, seconds, x=410, y=142):
+        """The colour one pixel of the blind spot shows in each frame the
+        browser paints, with the frame's time in milliseconds."""
+        self.browser.evaluate(SAMPLE_COLOURS % {"ms": seconds * 1000, "x": BOX_X + x, "y": BOX_Y + y})
+        time.sleep(seconds)
+        deadline = time.monotonic() + 5
+        while not self.browser.evaluate("window.vizmoraColourSamplingDone"):
+            if time.monotonic() > deadline:
+                raise Failure("the page stopped painting frames")
+            time.sleep(0.1)
+        frames = self.browser.evaluate("window.vizmoraFrames")
+        return [(when, FRAME_COLOURS.get(tuple(map(int, colour.split(","))), colour))
+                for when, colour in frames]
 
-    def colour_changes(self, seconds, x=410, y=142):
-        """The colours one pixel of the blind spot takes, with the times it
-        changes to them."""
-        changes = []
+    def wait_for(self, condition, seconds, what):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            colour = self.colour_at(x, y)
-            if not changes or changes[-1][1] != colour:
-                changes.append((time.monotonic(), colour))
-        return changes
+            if condition():
+                return
+            time.sleep(0.1)
+        raise Failure(what)
 
 
-def check_cycle(changes, what):
-    colours = [c for _, c in changes]
+def changes(frames):
+    """The frames where the colour changed; the first is the colour at the
+    start."""
+    return [f for i, f in enumerate(frames) if i == 0 or f[1] != frames[i - 1][1]]
+
+
+def check_cycle(frames, what):
+    """The colours in turn, each followed by the next of the cycle."""
+    colours = [c for _, c in changes(frames)]
     for colour in colours:
         if colour not in NEXT_COLOUR:
             raise Failure(f"{what}: colour {colour} is not a frame colour ({colours})")
-    return colours
+    for before, after in zip(colours, colours[1:]):
+        if after != NEXT_COLOUR[before]:
+            raise Failure(f"{what}: colour {before} followed by {after} ({colours})")
 
 
-def run(site, shots):
-    server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
-    browser = Browser(VIEW_W, VIEW_H)
+def check_fast_cycle(frames, what, untimed_if_slow=False):
+    """Only frame colours, all three, at a 50 ms pace. At that pace a colour
+    lasts three frames of a 60 Hz browser; a frame that comes late (on a busy
+    machine, or in an engine that paints more slowly) leaves a colour out,
+    and after a long enough one the count of steps is lost. So the period is
+    timed over the frames that follow their predecessor within 40 ms, in
+    which the colour can only stay or move one step on; a cycle the wrong way
+    round would move two steps each time and halve it. Returns that period,
+    the times between the changes seen (median, shortest, longest), the share
+    of changes that went one step and the frames a second."""
+    colours = [c for _, c in frames]
+    for colour in colours:
+        if colour not in NEXT_COLOUR:
+            raise Failure(f"{what}: colour {colour} is not a frame colour ({colours})")
+    steps = [(CYCLE.index(after) - CYCLE.index(before)) % 3 for before, after in zip(colours, colours[1:])]
+    gaps = [after - before for (before, _), (after, _) in zip(frames, frames[1:])]
+    timed = [(gap, moved) for gap, moved in zip(gaps, steps) if gap <= 40]
+    ticks = sum(moved for _, moved in timed)
+    frame_rate = 1000 * (len(frames) - 1) / (frames[-1][0] - frames[0][0])
+    if ticks < 10 and untimed_if_slow:
+        # So few frames may each fall on the same colour's turn: that it
+        # changes is all they can show.
+        if len(set(colours)) < 2:
+            raise Failure(f"{what}: the colour stays {colours[0]}")
+        print(f"{what}: {frame_rate:.0f} frames a second, too few to time the cycle: its colours"
+              " alone checked")
+        return {"period": float("nan"), "median": float("nan"), "shortest": float("nan"),
+                "longest": float("nan"), "in turn": float("nan"), "frame rate": frame_rate}
+    if set(colours) != set(CYCLE):
+        raise Failure(f"{what}: only {sorted(set(colours))} seen")
+    if ticks < 10:
+        raise Failure(f"{what}: only {ticks} colour changes in frames that came within 40 ms"
+                      f" of the one before, of {len(frames)} frames: too few to time the cycle")
+    period = sum(gap for gap, _ in timed) / ticks
+    times = [when for when, _ in changes(frames)[1:]]
+    seen = [after - before for before, after in zip(times, times[1:])]
+    moves = [moved for moved in steps if moved]
+    if not 40 <= period <= 60:
+        raise Failure(f"{what}: a period of {period:.0f} ms ({[c for _, c in changes(frames)]})")
+    return {"period": period, "median": statistics.median(seen), "shortest": min(seen),
+            "longest": max(seen), "in turn": moves.count(1) / len(moves),
+            "frame rate": frame_rate}
+
+
+def session(browser, url, shots):
+    """One session of a person with the page; returns what was measured."""
     page = Page(browser, shots)
-    try:
-        step("the page shows the main window alone, at its own size, centred")
-        started = time.monotonic()
-        browser.send("Page.navigate", url=url)
-        main = None
-        while time.monotonic() - started < 90:
-            shown = [w for w in page.windows() if w["title"] == "Vizmora Simulator"]
-            if shown:
-                main = shown[0]
-                break
-            time.sleep(0.2)
-        if main is None:
-            raise Failure("no main window within 90 s; console: " + " | ".join(browser.console[-10:]))
-        view_w, view_h = browser.evaluate("[window.innerWidth, window.innerHeight]")
-        print(f"main window after {time.monotonic() - started:.1f} s: client {main['w']:.0f} x {main['h']:.0f}"
-              f" at {main['x']:.0f},{main['y']:.0f}; frame {main['fw']:.0f} x {main['fh']:.0f}"
-              f" at {main['fx']:.0f},{main['fy']:.0f} in a page of {view_w} x {view_h}")
-        if (round(main["w"]), round(main["h"])) != (800, 600):
-            raise Failure(f"main window is {main['w']} x {main['h']}")
-        if abs(main["fx"] + main["fw"] / 2 - view_w / 2) > 1 or abs(main["fy"] + main["fh"] / 2 - view_h / 2) > 1:
-            raise Failure("main window not centred")
-        page.wx, page.wy = round(main["x"]), round(main["y"])
-        if len(page.windows()) != 1:
-            raise Failure(f"more than the main window is shown at start: {page.windows()}")
-        title = browser.evaluate("document.title")
-        if title != "Vizmora Simulator":
-            raise Failure(f"page title '{title}'")
-        time.sleep(1.0)
-        page.photo = page.box()
-        colours = len(page.photo.getcolors(1 << 20) or [])
-        if colours < 1000:
-            raise Failure(f"the photograph area has {colours} colours: no photograph")
-        page.save("1-start")
-        time.sleep(1.2)
-        if page.overlay() != "none":
-            raise Failure("the photograph changed before Start")
+    measured = {}
 
-        step("Start shows the blind spot at its place, cycling its colours")
-        page.click(107, 84)
-        page.expect_overlay("402 130 415 152", "blind spot")
-        page.save("2-blind-spot")
-        seen = set(check_cycle(page.colour_changes(1.5), "at 50 ms"))
-        if seen != set(NEXT_COLOUR):
-            raise Failure(f"at 50 ms only {sorted(seen)} seen")
+    step("the page shows the main window alone, at its own size, centred")
+    started = time.monotonic()
+    browser.navigate(url)
+    main = None
+    understood_at = None
+    while time.monotonic() - started < 90:
+        # The photosensitivity warning stays until it is dismissed; a page
+        # without the button shows the program at once.
+        try:
+            button = browser.evaluate("""(() => {
+                const b = document.getElementById('understood');
+                if (!b || b.offsetWidth === 0) return null;
+                const r = b.getBoundingClientRect();
+                return [r.x + r.width / 2, r.y + r.height / 2];
+              })()""")
+            shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        except RuntimeError:
+            # A script sent while the blank page gives way to ours is lost
+            # with it (WebKit says so); the next one reaches the new page.
+            time.sleep(0.1)
+            continue
+        if button and (understood_at is None or time.monotonic() - understood_at > 2):
+            browser.click(*button)
+            # Off the window that shows where the button was, so that no
+            # tooltip opens there.
+            browser.move(2, 2)
+            understood_at = time.monotonic()
+        if shown:
+            main = shown[0]
+            break
+        time.sleep(0.1)
+    if main is None:
+        raise Failure("no main window within 90 s; console: " + " | ".join(browser.messages()[-10:]))
+    measured["first window"] = time.monotonic() - started
+    # WebKit shows the window first some pixels off its place and moves it
+    # there a moment later: the checks take it once it holds still.
+    settle = time.monotonic() + 5
+    while time.monotonic() < settle:
+        time.sleep(0.3)
+        again = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        if again and again[0] == main:
+            break
+        main = again[0] if again else main
+    view_w, view_h = browser.evaluate("[window.innerWidth, window.innerHeight]")
+    print(f"main window after {measured['first window']:.1f} s: client {main['w']:.0f} x {main['h']:.0f}"
+          f" at {main['x']:.0f},{main['y']:.0f}; frame {main['fw']:.0f} x {main['fh']:.0f}"
+          f" at {main['fx']:.0f},{main['fy']:.0f} in a page of {view_w} x {view_h}")
+    if (round(main["w"]), round(main["h"])) != (800, 600):
+        raise Failure(f"main window is {main['w']} x {main['h']}")
+    if abs(main["fx"] + main["fw"] / 2 - view_w / 2) > 1 or abs(main["fy"] + main["fh"] / 2 - view_h / 2) > 1:
+        raise Failure("main window not centred")
+    page.wx, page.wy = round(main["x"]), round(main["y"])
+    if len(page.windows()) != 1:
+        raise Failure(f"more than the main window is shown at start: {page.windows()}")
+    title = browser.evaluate("document.title")
+    if title != MAIN_TITLE:
+        raise Failure(f"page title '{title}'")
+    centre = (main["x"] + main["w"] / 2, main["y"] + main["h"] / 2)
+    page.wait_for(lambda: browser.evaluate(
+        "document.getElementById('screen').contains(document.elementFromPoint(%f, %f))" % centre),
+        10, "something of the page still lies over the main window")
+    whole = browser.screenshot()
+    if whole.size != (view_w, view_h):
+        raise Failure(f"a screenshot is {whole.size[0]} x {whole.size[1]} pixels for a page of"
+                      f" {view_w} x {view_h}: not the viewport at one pixel a CSS pixel")
+    time.sleep(1.0)
+    page.photo = page.box()
+    colours = len(page.photo.getcolors(1 << 20) or [])
+    if colours < 1000:
+        raise Failure(f"the photograph area has {colours} colours: no photograph")
+    page.save("1-start")
+    time.sleep(1.2)
+    if page.overlay() != "none":
+        raise Failure("the photograph changed before Start")
 
-        step("+ grows the disturbance to the first aura stage, - shrinks it back")
-        page.click(431, 84)
-        page.expect_overlay("400 125 438 196", "aura stage 1 (39 x 72)")
-        page.save("3-aura-1")
-        page.click(495, 84)
-        page.expect_overlay("402 130 415 152", "blind spot after -")
+    step("Start shows the blind spot at its place, cycling its colours")
+    page.click(107, 84)
+    page.expect_overlay("402 130 415 152", "blind spot")
+    page.save("2-blind-spot")
+    fast = measured["at 50 ms"] = check_fast_cycle(page.colour_frames(2.0), "at 50 ms",
+                                                          browser.engine in UNTIMED_IF_SLOW)
+    if not math.isnan(fast["period"]):
+        print(f"colour period at 50 ms: {fast['period']:.1f} ms; between the changes seen"
+              f" {fast['median']:.0f} ms in the median, {fast['shortest']:.0f}-{fast['longest']:.0f} ms;"
+              f" {fast['in turn']:.0%} one step on; {fast['frame rate']:.0f} frames a second")
 
-        step("Stop clears the overlay at the next tick")
-        page.click(288, 84)
-        page.expect_overlay("none", "after Stop")
+    step("+ grows the disturbance to the first aura stage, - shrinks it back")
+    page.click(431, 84)
+    page.expect_overlay("400 125 438 196", "aura stage 1 (39 x 72)")
+    page.save("3-aura-1")
+    page.click(495, 84)
+    page.expect_overlay("402 130 415 152", "blind spot after -")
 
-        step("the right side shows the mirrored blind spot")
-        page.click(625, 91)
-        page.click(107, 84)
-        page.expect_overlay("403 130 416 152", "right blind spot")
+    step("Stop clears the overlay at the next tick")
+    page.click(288, 84)
+    page.expect_overlay("none", "after Stop")
 
-        step("a period typed into the speed field: 999 ms, red, lime, blue in turn")
-        page.click(717, 89)
-        browser.key("Home", "Home", virtual=36)
-        browser.key("End", "End", virtual=35, modifiers=8)
-        browser.type_text("999")
-        time.sleep(1.2)
-        changes = page.colour_changes(4.5, x=411)
-        colours = check_cycle(changes, "at 999 ms")
-        for before, after in zip(colours, colours[1:]):
-            if NEXT_COLOUR[before] != after:
-                raise Failure(f"colour {before} followed by {after}")
-        if len(changes) < 4:
-            raise Failure(f"only {len(changes)} colours in 4.5 s at 999 ms")
-        period = (changes[-1][0] - changes[1][0]) / (len(changes) - 2) * 1000
-        print(f"colour period {period:.0f} ms")
-        if not 850 <= period <= 1200:
-            raise Failure(f"colour period {period:.0f} ms at 999 ms")
-        browser.key("End", "End", virtual=35)
-        browser.type_text("0")
-        time.sleep(1.2)
-        seen = set(check_cycle(page.colour_changes(1.5, x=411), "back at 50 ms"))
-        if len(seen) < 3:
-            raise Failure(f"a fourth digit did not give 50 ms: only {sorted(seen)} in 1.5 s")
+    step("the right side shows the mirrored blind spot")
+    page.click(625, 91)
+    page.click(107, 84)
+    page.expect_overlay("403 130 416 152", "right blind spot")
 
-        step("the about and help windows open from the menus, once each")
-        for menu_x in (27, 27, 73, 73):
+    step("a period typed into the speed field: 999 ms, red, lime, blue in turn")
+    page.click(717, 89)
+    browser.press("Home")
+    browser.press("End", shift=True)
+    browser.type_text("999")
+    time.sleep(1.2)
+    frames = page.colour_frames(4.5, x=411)
+    check_cycle(frames, "at 999 ms")
+    seen = changes(frames)
+    if len(seen) < 4:
+        raise Failure(f"only {len(seen)} colours in 4.5 s at 999 ms")
+    period = (seen[-1][0] - seen[1][0]) / (len(seen) - 2)
+    measured["period at 999 ms"] = period
+    print(f"colour period at 999 ms: {period:.0f} ms")
+    if not 850 <= period <= 1200:
+        raise Failure(f"colour period {period:.0f} ms at 999 ms")
+    browser.press("End")
+    browser.type_text("0")
+    time.sleep(1.2)
+    check_fast_cycle(page.colour_frames(2.0, x=411), "a fourth digit, back at 50 ms",
+                     browser.engine in UNTIMED_IF_SLOW)
+
+    step("the about and help windows open from the menus, once each")
+    for menu_x in (27, 73):
+        before = len(page.windows())
+        for _ in range(2):
             page.click(menu_x, 8)
             time.sleep(0.3)
-            browser.key("ArrowDown", "ArrowDown", virtual=40)
-            browser.key("Enter", "Enter", "\r", virtual=13)
-            time.sleep(0.5)
-        titles = sorted(w["title"] for w in page.windows())
-        page.save("4-information-windows")
-        if titles != sorted(["Vizmora Simulator", "About Vizmora simulator", "Help"]):
-            raise Failure(f"windows shown: {titles}")
+            browser.press("ArrowDown")
+            browser.press("Enter")
+            page.wait_for(lambda: len(page.windows()) > before, 5, f"no window from the menu at {menu_x}")
+        time.sleep(0.5)
+    titles = page.titles()
+    page.save("4-information-windows")
+    if titles != sorted([MAIN_TITLE, "About Vizmora simulator", "Help"]):
+        raise Failure(f"windows shown: {titles}")
 
-        step("closing the main window ends the program with 0, the others with it")
-        x, y = browser.evaluate(WINDOW_ROOT + """(() => {
-            const main = [...windowRoot().querySelectorAll('.qt-window')]
-              .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
-            const buttons = main.querySelectorAll('.title-bar .image-button');
-            const r = buttons[buttons.length - 1].getBoundingClientRect();
-            return [r.x + r.width / 2, r.y + r.height / 2];
-          })()""")
-        browser.click(x, y)
-        deadline = time.monotonic() + 10
-        status = ""
-        while time.monotonic() < deadline:
-            status = browser.evaluate("document.getElementById('status').textContent")
-            if "ended" in status or "stopped" in status:
-                break
-            time.sleep(0.1)
-        page.save("5-ended")
-        if "has ended" not in status:
-            raise Failure(f"after closing the main window the page says '{status}'")
-        if page.windows():
-            raise Failure("windows still shown after the main window closed")
-        print("PASS")
+    step("closing the main window ends the program with 0, the others with it")
+    x, y = browser.evaluate(WINDOW_ROOT + """(() => {
+        const buttons = mainWindow().querySelectorAll('.title-bar .image-button');
+        const r = buttons[buttons.length - 1].getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+      })()""")
+    browser.click(x, y)
+    status = ""
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        status = browser.evaluate("document.getElementById('status').textContent")
+        if "ended" in status or "stopped" in status:
+            break
+        time.sleep(0.1)
+    page.save("5-ended")
+    if "has ended" not in status:
+        raise Failure(f"after closing the main window the page says '{status}'")
+    if page.windows():
+        raise Failure("windows still shown after the main window closed")
+    return measured
+
+
+def run(name, site, shots):
+    print(f"== {name}", flush=True)
+    scratch = tempfile.mkdtemp(prefix="vizmora-page-")
+    began = time.monotonic()
+    browser = engines.start(name, VIEW_W, VIEW_H)
+    server = None
+    try:
+        server = siteserver.start(site_for(browser, site, scratch))
+        measured = session(browser, server.url, shots)
+        messages = browser.messages()
+        print(f"{len(messages)} console messages" + "".join("\n   " + m[:200] for m in messages[-5:]))
+    except Failure as failure:
+        messages = browser.messages()
+        raise Failure(f"{name}: {failure}" + "".join("\n   console: " + m[:300] for m in messages[-8:]))
     finally:
         browser.close()
-        server.shutdown()
+        if server:
+            server.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
+    measured["session"] = time.monotonic() - began
+    print(f"{name} PASS in {measured['session']:.0f} s", flush=True)
+    return measured
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("site")
+    parser.add_argument("shots", nargs="?")
+    parser.add_argument("--engines", default=",".join(engines.NAMES))
+    arguments = parser.parse_args()
+    results, failures = {}, []
+    for name in arguments.engines.split(","):
+        try:
+            results[name] = run(name, arguments.site, arguments.shots)
+        except Failure as failure:
+            print("FAIL:", failure, flush=True)
+            failures.append(name)
+        except Exception:
+            # A browser that would not start or answer fails its own
+            # session only.
+            traceback.print_exc()
+            print(f"FAIL: {name}: the session broke off", flush=True)
+            failures.append(name)
+    print("\nengine    first window  at 50 ms: period  changes seen: median (range)  in turn"
+          "  frames/s  at 999 ms  session")
+    for name, m in results.items():
+        fast = m["at 50 ms"]
+        print(f"{name:9} {m['first window']:9.1f} s {fast['period']:14.1f} ms {fast['median']:15.0f} ms"
+              f" ({fast['shortest']:.0f}-{fast['longest']:.0f} ms) {fast['in turn']:7.0%}"
+              f" {fast['frame rate']:8.0f} {m['period at 999 ms']:8.0f} ms {m['session']:6.0f} s")
+    if failures:
+        sys.exit("FAIL: " + ", ".join(failures))
+    print("PASS")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    try:
-        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    main()
