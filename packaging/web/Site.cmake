@@ -21,6 +21,7 @@ add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licenses/qt ${site_dir}/licenses/fonts
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/index.html ${site_dir}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/fit.js ${site_dir}/fit.js
     COMMAND ${CMAKE_COMMAND} -E copy
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.js
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.wasm

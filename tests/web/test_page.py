@@ -143,6 +143,7 @@ def run(site, shots):
         browser.send("Page.navigate", url=url)
         main = None
         while time.monotonic() - started < 90:
+            browser.evaluate("document.getElementById('understood')?.click()")
             shown = [w for w in page.windows() if w["title"] == "Vizmora Simulator"]
             if shown:
                 main = shown[0]
