@@ -54,11 +54,12 @@
 
     Element.prototype.getBoundingClientRect = function () {
         const rect = nativeRect.call(this);
-        if (fit.scale === 1 || !insideScreen(this))
+        if ((fit.scale === 1 && fit.x === 0 && fit.y === 0) || !insideScreen(this))
             return rect;
         // The transform's origin is #screen's top left corner, which the
         // translation moves; its untransformed place is that minus the
-        // translation.
+        // translation. Qt keeps its windows' places relative to that place,
+        // so it must not move when the page shifts the windows.
         const origin = nativeRect.call(screen);
         const s = fit.scale;
         return new DOMRect(origin.x - fit.x + (rect.x - origin.x) / s,
