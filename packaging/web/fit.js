@@ -25,7 +25,6 @@
     'use strict';
 
     const screen = document.getElementById('screen');
-    const loading = document.getElementById('loading');
     const understood = document.getElementById('understood');
     const restart = document.getElementById('restart');
     const root = document.documentElement;
@@ -36,7 +35,6 @@
 
     const fit = { scale: 1, x: 0, y: 0 };
     let instance = null;
-    let warningRead = false;
 
     // --- The geometry Qt sees -------------------------------------------
 
