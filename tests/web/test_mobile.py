@@ -6,7 +6,9 @@ protocol's touch events, the result read back from the page's pixels.
 At each screen size the whole main window shows at the largest scale that
 fits, its canvas holds as many pixels as the device shows of it (sharp), a
 tap on Start cycles the blind spot, a tap on + grows it, the speed field takes
-typed digits, and turned sideways the window fits again and still answers.
+typed digits, and turned sideways the window fits again and still answers. On
+the first, the help window opens by taps on its menu, its text scrolls under
+a finger and a tap on its title bar's button closes it.
 On the desktop size the device pixel ratio changes after load and back, the
 window shrinks and grows back, the keyboard reaches the program without a
 first click, and after the main window is closed the page starts it again.
@@ -35,6 +37,7 @@ DESKTOP = (1280, 1024)
 
 # Places in the main window's client area, in its own 800 x 600 pixels.
 START, STOP, GROW, SHRINK, SPEED = (107, 84), (288, 84), (431, 84), (495, 84), (717, 89)
+HELP_MENU, HELP_ITEM = (73, 8), (100, 36)
 # One pixel of the blind spot, and the part of the picture around it that
 # the first aura stage covers.
 SPOT = (410, 145 + 142)
@@ -250,6 +253,53 @@ def check_speed_field(page, name):
     page.browser.send("Input.insertText", text="50")
 
 
+def check_help_scrolls(page, name):
+    """The help window opened by taps on its menu, and its text scrolled by
+    one finger: the text moves up by the drag, not selected."""
+    page.press_control(HELP_MENU)
+    time.sleep(0.5)
+    page.press_control(HELP_ITEM)
+    shown = wait_for(f"{name}: the help window", lambda: [w for w in page.windows() if w["title"] == "Help"], 5)
+    check_fit(page, f"{name} with the help window")
+    text = shown[0]["client"]
+    x, top, height = text["x"] + text["w"] / 2, text["y"] + text["h"] * 0.75, text["h"] * 0.4
+    area = (text["x"] + 8, text["y"] + 8, text["w"] * 0.8, text["h"] - 16)
+    before = page.browser.screenshot(*area).convert("L")
+    touch = lambda kind, points: page.browser.send("Input.dispatchTouchEvent", type=kind,
+                                                    touchPoints=[{"x": x, "y": y} for y in points])
+    touch("touchStart", [top])
+    for i in range(1, 11):
+        touch("touchMove", [top - height * i / 10])
+    touch("touchEnd", [])
+    time.sleep(0.8)
+    after = page.browser.screenshot(*area).convert("L")
+    from PIL import ImageChops, ImageStat
+
+    def mismatch(shift):
+        moved = ImageChops.difference(after.crop((0, 0, after.width, after.height - shift)),
+                                      before.crop((0, shift, before.width, before.height)))
+        return ImageStat.Stat(moved).mean[0]
+    # The text moves by whole logical pixels, which are not whole device
+    # pixels here: the best match is close, not exact.
+    shift = min(range(0, before.height // 2), key=mismatch)
+    if shift < 10 or mismatch(shift) > mismatch(0) / 3:
+        raise Failure(f"{name}: a finger's drag did not scroll the help text "
+                      f"(best match {shift} pixels up, mean difference {mismatch(shift):.1f}, "
+                      f"{mismatch(0):.1f} unmoved)")
+    print(f"{name}: the help text scrolled {shift} device pixels under the finger "
+          f"(mean difference {mismatch(shift):.1f} there, {mismatch(0):.1f} unmoved)")
+    close = page.browser.evaluate("""(() => {
+        const help = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
+            .find(w => w.querySelector('.window-name')?.textContent === 'Help');
+        const buttons = help.querySelectorAll('.title-bar .image-button');
+        const r = buttons[buttons.length - 1].getClientRects()[0];
+        return [r.x + r.width / 2, r.y + r.height / 2];
+    })()""")
+    page.press(*close)
+    wait_for(f"{name}: the help window closed by a tap on its title bar",
+             lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
+
+
 def run(site, shots):
     server = siteserver.start(site)
     browser = Browser(*DESKTOP)
@@ -262,6 +312,8 @@ def run(site, shots):
             scale = check_fit(page, name)
             print(f"{name}: scale {scale:.3f}")
             check_touch(page, name)
+            if name == SCREENS[0][0]:
+                check_help_scrolls(page, name)
 
             step(f"{name}: turned sideways, the window fits again and answers")
             page.emulate(height, width, ratio, mobile=True)
