@@ -256,7 +256,10 @@
                 }
             }
             say('Starting\u2026');
-            await qtLoad({
+            // The page around the program (fit.js) adds what it needs to
+            // every start: the screen's density, touch, an empty container.
+            const prepare = window.vizmoraFit ? window.vizmoraFit.prepare : config => config;
+            await qtLoad(prepare({
                 qt: {
                     module: Promise.resolve(compiled),
                     containerElements: [element('screen')],
@@ -273,13 +276,12 @@
                             return;
                         setState('ended');
                         say(exit.code === 0 || (exit.code === undefined && !exit.crashed)
-                            ? 'Vizmora Simulator has ended. Reload the page to start it again.'
-                            : `Vizmora Simulator stopped (${exit.text || 'exit code ' + exit.code}). `
-                                + 'Reload the page to start it again.');
+                            ? 'Vizmora Simulator has ended.'
+                            : `Vizmora Simulator stopped (${exit.text || 'exit code ' + exit.code}).`);
                         loading.style.display = 'flex';
                     },
                 },
-            });
+            }));
         } catch (error) {
             console.error(error);
             if (root.dataset.state === 'ended')

@@ -106,6 +106,21 @@ def check_maskable(name, image, background):
         raise Failure(f"{name}: no picture inside the safe circle")
 
 
+def press_understood(browser):
+    """Reads the photosensitivity warning away, as a person does: a click on
+    its button, after which the window is no longer covered."""
+    button = browser.evaluate("""(() => {
+        const b = document.getElementById('understood');
+        if (!b || b.hidden) return null;
+        const r = b.getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+    })()""")
+    if button:
+        browser.click(*button)
+    wait_for(browser, "the warning read away", lambda: browser.evaluate(
+        "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
+
+
 def run(site, shots):
     server = siteserver.start(site)
     browser = Browser()
@@ -123,6 +138,7 @@ def run(site, shots):
         x, y = wait_for(browser, "main window offline", lambda: browser.evaluate(MAIN_WINDOW), 60)
         if not browser.evaluate("!!navigator.serviceWorker.controller"):
             raise Failure("the reloaded page is not served by the service worker")
+        press_understood(browser)
         box = (x + BOX[0], y + BOX[1], BOX[2], BOX[3])
         time.sleep(1.0)
         photo = browser.screenshot(*box)

@@ -1,0 +1,387 @@
+#!/usr/bin/python3
+"""The browser build on phones, tablets and small or zoomed desktop windows,
+in headless Chromium with its phone emulation: taps through the DevTools
+protocol's touch events, the result read back from the page's pixels.
+
+At each screen size the whole main window shows at the largest scale that
+fits, its canvas holds as many pixels as the device shows of it (sharp), a
+tap on Start cycles the blind spot, a tap on + grows it, the speed field takes
+typed digits, and turned sideways the window fits again and still answers. On
+the first, the help window opens by taps on its menu, its text scrolls under
+a finger and a tap on its title bar's button closes it.
+On the desktop size the device pixel ratio changes after load and back, the
+window shrinks and grows back, the keyboard reaches the program without a
+first click, and after the main window is closed the page starts it again.
+
+Usage: test_mobile.py SITE_FOLDER [SCREENSHOT_FOLDER]
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import siteserver  # noqa: E402
+from devtools import Browser  # noqa: E402
+
+# (what, CSS width, CSS height, device pixel ratio)
+SCREENS = [
+    ("phone", 390, 844, 3),
+    ("phone sideways", 844, 390, 3),
+    ("small phone", 360, 640, 2),
+    ("tablet", 768, 1024, 2),
+    ("tablet sideways", 1024, 768, 2),
+]
+DESKTOP = (1280, 1024)
+
+# Places in the main window's client area, in its own 800 x 600 pixels.
+START, STOP, GROW, SHRINK, SPEED = (107, 84), (288, 84), (431, 84), (495, 84), (717, 89)
+HELP_MENU, HELP_ITEM = (73, 8), (100, 36)
+# One pixel of the blind spot, and the part of the picture around it that
+# the first aura stage covers.
+SPOT = (410, 145 + 142)
+AURA_AREA = (380, 145 + 110, 80, 110)
+FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
+
+WINDOWS = """(() => {
+    const host = document.querySelector('#qt-shadow-container');
+    const root = host && host.shadowRoot;
+    if (!root) return [];
+    // getClientRects(): the page's own getBoundingClientRect() answers Qt
+    // in untransformed pixels inside the program's container.
+    const seen = e => { const r = e.getClientRects()[0]; return r && {x: r.x, y: r.y, w: r.width, h: r.height}; };
+    return [...root.querySelectorAll('.qt-window')]
+        .filter(w => w.style.display !== 'none' && w.offsetWidth > 0)
+        .map(w => {
+            const canvas = w.querySelector('canvas');
+            return {title: w.querySelector('.window-name')?.textContent || '', frame: seen(w),
+                    client: seen(canvas), pixels: [canvas.width, canvas.height]};
+        });
+})()"""
+
+
+class Failure(Exception):
+    pass
+
+
+def step(text):
+    print("--", text, flush=True)
+
+
+def wait_for(what, condition, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: not within {seconds:.0f} s")
+        time.sleep(0.1)
+
+
+class Page:
+    def __init__(self, browser, shots):
+        self.browser = browser
+        self.shots = shots
+        self.ratio = 1
+        self.touch = False
+
+    def emulate(self, width, height, ratio, mobile):
+        self.ratio = ratio
+        self.touch = mobile
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=mobile,
+                          screenOrientation={"type": "portraitPrimary" if height >= width else "landscapePrimary",
+                                             "angle": 0 if height >= width else 90})
+        self.browser.send("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
+
+    def open(self, url):
+        self.browser.send("Page.navigate", url=url)
+        button = wait_for("the warning's button", lambda: self.browser.evaluate(
+            "(() => { const b = document.getElementById('understood');"
+            " if (!b || getComputedStyle(b).display === 'none') return null;"
+            " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"), 30)
+        if self.browser.evaluate("document.activeElement.id") != "understood":
+            raise Failure("the warning's button does not have the keyboard focus")
+        time.sleep(1.5)  # the program loads behind the warning
+        if self.main(wait=False) and self.visible_at(*button) != "understood":
+            raise Failure("the program shows before the warning is dismissed")
+        self.press(*button)
+        return wait_for("the main window", self.main, 90)
+
+    def visible_at(self, x, y):
+        return self.browser.evaluate(f"document.elementFromPoint({x}, {y})?.id")
+
+    def windows(self):
+        return self.browser.evaluate(WINDOWS) or []
+
+    def main(self, wait=True):
+        shown = [w for w in self.windows() if w["title"] == "Vizmora Simulator"]
+        if not shown or not wait:
+            return shown[0] if shown else None
+        return shown[0] if self.browser.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none" else None
+
+    def press(self, x, y):
+        if self.touch:
+            self.browser.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            self.browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            self.browser.click(x, y)
+            self.browser.mouse("mouseMoved", 1, 1)
+
+    def at(self, main, point):
+        scale = main["client"]["w"] / 800
+        return main["client"]["x"] + point[0] * scale, main["client"]["y"] + point[1] * scale
+
+    def press_control(self, point):
+        self.press(*self.at(self.main(), point))
+
+    def colour(self, point):
+        x, y = self.at(self.main(), point)
+        image = self.browser.screenshot(x - 1, y - 1, 2, 2)
+        pixel = image.getpixel((image.width // 2, image.height // 2))
+        return FRAME_COLOURS.get(pixel, "other")
+
+    def area(self):
+        main = self.main()
+        x, y = self.at(main, AURA_AREA)
+        scale = main["client"]["w"] / 800
+        return self.browser.screenshot(x, y, AURA_AREA[2] * scale, AURA_AREA[3] * scale)
+
+    def save(self, name):
+        if self.shots:
+            self.browser.screenshot().save(os.path.join(self.shots, name + ".png"))
+
+
+def check_fit(page, what):
+    """The whole main window on the page, at the largest scale that fits, and
+    its canvas as sharp as the device: one canvas pixel per device pixel."""
+    view_w, view_h = page.browser.evaluate("[document.documentElement.clientWidth, document.documentElement.clientHeight]")
+    main = page.main()
+    frame, client = main["frame"], main["client"]
+    scale = client["w"] / 800
+    if abs(client["h"] / 600 - scale) > 0.01:
+        raise Failure(f"{what}: the window is scaled unevenly: {client}")
+    if frame["x"] < -0.5 or frame["y"] < -0.5 or frame["x"] + frame["w"] > view_w + 0.5 \
+            or frame["y"] + frame["h"] > view_h + 0.5:
+        raise Failure(f"{what}: the window {frame} is not whole on the page of {view_w} x {view_h}")
+    largest = min(1, view_w / (frame["w"] / scale), view_h / (frame["h"] / scale))
+    if abs(scale - largest) > 0.01:
+        raise Failure(f"{what}: scale {scale:.3f}, the largest that fits is {largest:.3f}")
+    want = (round(client["w"] * page.ratio), round(client["h"] * page.ratio))
+    if abs(main["pixels"][0] - want[0]) > 1 or abs(main["pixels"][1] - want[1]) > 1:
+        raise Failure(f"{what}: the canvas holds {main['pixels']} pixels and shows on {want} device pixels")
+    return scale
+
+
+def refitted(page, what, seconds=5.0):
+    """check_fit() once the page has taken in a new size or ratio. Headless
+    Chromium renders, and so tells the page of the change, only when
+    something asks for a frame: a screenshot does."""
+    deadline = time.monotonic() + seconds
+    while True:
+        page.browser.screenshot(0, 0, 1, 1)
+        try:
+            return check_fit(page, what)
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+def check_cycles(page, what):
+    seen = set()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline and len(seen) < 3:
+        seen.add(page.colour(SPOT))
+    if len(seen - {"other"}) < 2:
+        raise Failure(f"{what}: the blind spot does not cycle its colours (seen {sorted(seen)})")
+
+
+def changed_box(before, after):
+    from PIL import ImageChops
+    difference = ImageChops.difference(before, after).convert("L").point(lambda v: 255 if v > 40 else 0)
+    box = difference.getbbox()
+    return (box[2] - box[0], box[3] - box[1]) if box else (0, 0)
+
+
+def check_touch(page, name):
+    """Start, the speed field and + by taps."""
+    photo = page.area()
+    page.press_control(START)
+    check_cycles(page, f"{name}: Start")
+    spot = wait_for(f"{name}: the blind spot", lambda: changed_box(photo, page.area()) != (0, 0)
+                    and changed_box(photo, page.area()))
+    check_speed_field(page, name)
+    page.press_control(GROW)
+    grown = wait_for(f"{name}: + grows the disturbance",
+                     lambda: (lambda box: box[0] > 2 * spot[0] and box[1] > 2 * spot[1] and box)(
+                         changed_box(photo, page.area())), 3)
+    page.save(f"mobile-{name.replace(' ', '-')}")
+    print(f"{name}: blind spot {spot[0]} x {spot[1]} device pixels, after + {grown[0]} x {grown[1]}")
+
+
+def check_speed_field(page, name):
+    """The speed field by a tap and the on-screen keyboard: digits typed as a
+    phone's keyboard types them, into Qt's text input."""
+    page.press_control(SPEED)
+    focused = wait_for(f"{name}: the text input has the focus", lambda: page.browser.evaluate(
+        "document.activeElement.tagName === 'INPUT' && document.activeElement.inputMode"), 3)
+    if focused != "numeric":
+        raise Failure(f"{name}: the speed field's keyboard is '{focused}', not digits")
+    page.browser.key("Home", "Home", virtual=36)
+    page.browser.key("End", "End", virtual=35, modifiers=8)
+    page.browser.send("Input.insertText", text="999")
+    time.sleep(1.2)
+    # At 999 ms each colour holds about a second, in the cycle's order; at
+    # the 50 ms before, nearly every sample differs from the one before it.
+    samples, changes = 0, []
+    deadline = time.monotonic() + 3.5
+    while time.monotonic() < deadline:
+        colour = page.colour(SPOT)
+        samples += 1
+        if not changes or changes[-1] != colour:
+            changes.append(colour)
+    following = {"red": "lime", "lime": "blue", "blue": "red"}
+    in_order = all(following.get(a) == b for a, b in zip(changes, changes[1:]))
+    if not 2 <= len(changes) <= 5 or not in_order or samples < 8:
+        raise Failure(f"{name}: after 999 typed into the speed field the colours in 3.5 s were "
+                      f"{changes} in {samples} samples")
+    page.browser.key("Home", "Home", virtual=36)
+    page.browser.key("End", "End", virtual=35, modifiers=8)
+    page.browser.send("Input.insertText", text="50")
+
+
+def check_help_scrolls(page, name):
+    """The help window opened by taps on its menu, and its text scrolled by
+    one finger: the text moves up by the drag, not selected."""
+    page.press_control(HELP_MENU)
+    time.sleep(0.5)
+    page.press_control(HELP_ITEM)
+    shown = wait_for(f"{name}: the help window", lambda: [w for w in page.windows() if w["title"] == "Help"], 5)
+    check_fit(page, f"{name} with the help window")
+    text = shown[0]["client"]
+    x, top, height = text["x"] + text["w"] / 2, text["y"] + text["h"] * 0.75, text["h"] * 0.4
+    area = (text["x"] + 8, text["y"] + 8, text["w"] * 0.8, text["h"] - 16)
+    before = page.browser.screenshot(*area).convert("L")
+    touch = lambda kind, points: page.browser.send("Input.dispatchTouchEvent", type=kind,
+                                                    touchPoints=[{"x": x, "y": y} for y in points])
+    touch("touchStart", [top])
+    for i in range(1, 11):
+        touch("touchMove", [top - height * i / 10])
+    touch("touchEnd", [])
+    time.sleep(0.8)
+    after = page.browser.screenshot(*area).convert("L")
+    from PIL import ImageChops, ImageStat
+
+    def mismatch(shift):
+        moved = ImageChops.difference(after.crop((0, 0, after.width, after.height - shift)),
+                                      before.crop((0, shift, before.width, before.height)))
+        return ImageStat.Stat(moved).mean[0]
+    # The text moves by whole logical pixels, which are not whole device
+    # pixels here: the best match is close, not exact.
+    shift = min(range(0, before.height // 2), key=mismatch)
+    if shift < 10 or mismatch(shift) > mismatch(0) / 3:
+        raise Failure(f"{name}: a finger's drag did not scroll the help text "
+                      f"(best match {shift} pixels up, mean difference {mismatch(shift):.1f}, "
+                      f"{mismatch(0):.1f} unmoved)")
+    print(f"{name}: the help text scrolled {shift} device pixels under the finger "
+          f"(mean difference {mismatch(shift):.1f} there, {mismatch(0):.1f} unmoved)")
+    close = page.browser.evaluate("""(() => {
+        const help = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
+            .find(w => w.querySelector('.window-name')?.textContent === 'Help');
+        const buttons = help.querySelectorAll('.title-bar .image-button');
+        const r = buttons[buttons.length - 1].getClientRects()[0];
+        return [r.x + r.width / 2, r.y + r.height / 2];
+    })()""")
+    page.press(*close)
+    wait_for(f"{name}: the help window closed by a tap on its title bar",
+             lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
+
+
+def run(site, shots):
+    server = siteserver.start(site)
+    browser = Browser(*DESKTOP)
+    page = Page(browser, shots)
+    try:
+        for name, width, height, ratio in SCREENS:
+            step(f"{name}: {width} x {height} at {ratio}")
+            page.emulate(width, height, ratio, mobile=True)
+            page.open(server.url)
+            scale = check_fit(page, name)
+            print(f"{name}: scale {scale:.3f}")
+            check_touch(page, name)
+            if name == SCREENS[0][0]:
+                check_help_scrolls(page, name)
+
+            step(f"{name}: turned sideways, the window fits again and answers")
+            page.emulate(height, width, ratio, mobile=True)
+            scale = refitted(page, f"{name} turned")
+            page.press_control(STOP)
+            wait_for(f"{name} turned: Stop clears the blind spot",
+                     lambda: all(page.colour(SPOT) == "other" for _ in range(5)), 3)
+            page.press_control(START)
+            check_cycles(page, f"{name} turned: Start")
+            page.press_control(STOP)
+            print(f"{name} turned: scale {scale:.3f}")
+
+        step("desktop: 1:1, the keyboard in the program without a click")
+        page.emulate(*DESKTOP, 1, mobile=False)
+        page.open(server.url)
+        if check_fit(page, "desktop") != 1:
+            raise Failure("the desktop page is not at 1:1")
+        active = browser.evaluate(
+            "document.activeElement.id === 'qt-shadow-container'"
+            " && document.activeElement.shadowRoot.activeElement?.tagName")
+        if active != "CANVAS":
+            raise Failure(f"the program does not have the keyboard focus after the warning ({active})")
+
+        for ratio in (2, 1):
+            step(f"desktop: device pixel ratio {ratio} after load")
+            page.emulate(*DESKTOP, ratio, mobile=False)
+            refitted(page, f"ratio {ratio}")
+            page.press_control(START)
+            check_cycles(page, f"ratio {ratio}: Start")
+            page.save(f"mobile-desktop-ratio-{ratio}")
+            page.press_control(STOP)
+
+        for width, height in ((500, 400), DESKTOP):
+            step(f"desktop: the page {width} x {height}")
+            page.emulate(width, height, 1, mobile=False)
+            scale = refitted(page, f"{width} x {height}")
+            page.press_control(START)
+            check_cycles(page, f"{width} x {height}: Start")
+            page.press_control(STOP)
+            print(f"{width} x {height}: scale {scale:.3f}")
+
+        step("desktop: the main window closed, the page starts the program again")
+        x, y = browser.evaluate("""(() => {
+            const main = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
+                .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
+            const buttons = main.querySelectorAll('.title-bar .image-button');
+            const r = buttons[buttons.length - 1].getClientRects()[0];
+            return [r.x + r.width / 2, r.y + r.height / 2];
+        })()""")
+        browser.click(x, y)
+        wait_for("the page says the program has ended", lambda: browser.evaluate(
+            "document.documentElement.dataset.state === 'ended' && document.activeElement.id === 'restart'"), 10)
+        browser.evaluate("document.getElementById('restart').click()")
+        wait_for("the main window again", page.main, 60)
+        check_fit(page, "started again")
+        page.press_control(START)
+        check_cycles(page, "started again: Start")
+        print("PASS")
+    finally:
+        browser.close()
+        server.stop()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    try:
+        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
