@@ -15,6 +15,7 @@ Use from Python (sys.path holding this folder):
     server = siteserver.start(folder)          # port 0: any free port
     server.url                                 # "http://127.0.0.1:PORT/"
     server.set_faults({"/qtloader.js": "missing"})
+    server.requests     # what was asked for: path, status, encoding, bytes sent
     server.stop()       # closes every connection: later requests fail
 
 From the shell: siteserver.py FOLDER [PORT]
@@ -117,6 +118,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # "/index.html").
         fault = self.server.fault(path) or self.server.fault("/" + os.path.relpath(file, site))
         if fault and fault[0] == "missing" or not os.path.isfile(file):
+            self.server.record(path, 404, None, 0)
             return self.not_found(body)
 
         sent, encoding = file, None
@@ -135,6 +137,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         mime = fault[1] if fault and fault[0] == "type" else content_type(file)
 
         if self.not_modified(tag, status.st_mtime):
+            self.server.record(path, 304, encoding, 0)
             self.send_response(304)
             self.send_header("ETag", tag)
             if has_copies:
@@ -159,6 +162,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
 
         limit = fault[1] if fault and fault[0] in ("truncate", "stall") else None
+        sent_bytes = status.st_size if limit is None else min(limit, status.st_size)
+        self.server.record(path, 200, encoding, sent_bytes if body else 0)
         try:
             with open(sent, "rb") as source:
                 left = status.st_size if limit is None else min(limit, status.st_size)
@@ -217,6 +222,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.lock = threading.Lock()
         self.connections = set()
         self.faults = {}
+        self.requests = []
         self.set_faults(faults)
         super().__init__(("127.0.0.1", port), Handler)
         self.url = f"http://127.0.0.1:{self.server_address[1]}/"
@@ -227,6 +233,9 @@ class SiteServer(http.server.ThreadingHTTPServer):
         for path, text in (faults or {}).items():
             table["/" + path.lstrip("/")] = parse_fault(text)
         self.faults = table
+
+    def record(self, path, status, encoding, size):
+        self.requests.append({"path": path, "status": status, "encoding": encoding, "bytes": size})
 
     def fault(self, path):
         return self.faults.get(path)
