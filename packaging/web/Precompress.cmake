@@ -5,6 +5,8 @@
 # only a file that changed is compressed again.
 # Run as: cmake -DSITE_DIR=... -DCACHE_DIR=... -DBROTLI=... -DGZIP=... -P Precompress.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 # Pictures are compressed already; below 1 KiB a host's headers outweigh
 # what compression saves.
 set(compressed_types wasm js mjs html css json webmanifest svg txt xml ico map)
