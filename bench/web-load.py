@@ -60,11 +60,12 @@ def throttle(browser, speed, offline=False):
                  downloadThroughput=speed["down"], uploadThroughput=speed["up"])
 
 
-def visit(browser, url):
+def visit(browser, url, timeout=TIMEOUT):
     """Milliseconds to the first window, or None when it never showed."""
     browser.send("Page.navigate", url="about:blank")
-    browser.send("Page.navigate", url=url)
-    deadline = time.monotonic() + TIMEOUT
+    if "errorText" in browser.send("Page.navigate", url=url):
+        return None  # nothing answered: offline without a service worker
+    deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = browser.evaluate("window.__firstWindow")
         if value is not None:
@@ -90,7 +91,9 @@ def run_kind(site, speed, kind):
         # A moment for a service worker to finish keeping the site after
         # the first visit, as between two visits of a person.
         time.sleep(5)
-        return visit(browser, server.url)
+        # Offline, everything is at hand or nothing comes: no need to wait
+        # as long as for the network.
+        return visit(browser, server.url, 60 if kind == "offline" else TIMEOUT)
     finally:
         browser.close()
         server.stop()
