@@ -5,23 +5,74 @@
 // and the program's icon come at twice the density as well, for
 // high-density screens, named with Qt's "@2x" suffix.
 //
-// Usage: vizmora-assetgen <output folder>
+// Usage: vizmora-assetgen [--recompress-png PROGRAM] <output folder>
+//   --recompress-png  passes every PNG file through PROGRAM (zopflipng), which
+//                     stores the same pixels in fewer bytes; a result whose
+//                     pixels differ in any way is refused
 
 #include "auraframes.h"
 #include "scenery.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageWriter>
+#include <QProcess>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <initializer_list>
 #include <stdexcept>
 
 namespace {
+
+QString pngRecompressor;
+
+QImage straightPixels(const QByteArray &png)
+{
+    QImage image = QImage::fromData(png, "png");
+    if (image.isNull())
+        throw std::runtime_error("cannot decode a PNG file it wrote");
+    image.setColorSpace(QColorSpace());
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The same picture in fewer bytes, or the bytes as they were when the
+// program cannot do better. Every sample is compared, the colour under a
+// fully transparent pixel included: the program reads those too.
+QByteArray recompressed(const QByteArray &png)
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    const QString in = dir.filePath(QStringLiteral("in.png"));
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    QFile::remove(out);
+    {
+        QFile file(in);
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            throw std::runtime_error("cannot write a temporary file");
+    }
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(pngRecompressor, {QStringLiteral("-y"), in, out});
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw std::runtime_error("the PNG recompressor failed: " + pngRecompressor.toStdString());
+    QFile result(out);
+    if (!result.open(QIODevice::ReadOnly))
+        return png; // it writes nothing when it finds no smaller encoding
+    const QByteArray smaller = result.readAll();
+    if (smaller.size() >= png.size())
+        return png;
+    if (straightPixels(smaller) != straightPixels(png))
+        throw std::runtime_error("the PNG recompressor changed the pixels");
+    return smaller;
+}
 
 QByteArray encode(const QImage &image, const char *format, bool progressive = false)
 {
@@ -36,6 +87,8 @@ QByteArray encode(const QImage &image, const char *format, bool progressive = fa
     if (!writer.write(image))
         throw std::runtime_error("cannot encode " + std::string(format) + ": "
                                  + writer.errorString().toStdString());
+    if (!pngRecompressor.isEmpty() && qstrcmp(format, "png") == 0)
+        return recompressed(bytes);
     return bytes;
 }
 
@@ -120,12 +173,17 @@ QByteArray byteTable(const std::vector<EncodedFrame> &files)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vizmora-assetgen <output folder>\n");
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("--recompress-png")) {
+        pngRecompressor = arguments[1];
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "usage: vizmora-assetgen [--recompress-png PROGRAM] <output folder>\n");
         return 2;
     }
     try {
-        const QDir out(QString::fromLocal8Bit(argv[1]));
+        const QDir out(arguments[0]);
         if (!out.mkpath(QStringLiteral("frames")))
             throw std::runtime_error("cannot create the output folder");
 

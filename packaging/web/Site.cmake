@@ -23,6 +23,9 @@ if(NOT font_licences)
     message(FATAL_ERROR "The Liberation fonts' licence text was not found: the site ships it with the fonts")
 endif()
 
+find_program(VIZMORA_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(VIZMORA_GZIP gzip NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
 add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licenses/qt ${site_dir}/licenses/fonts
@@ -49,6 +52,9 @@ add_custom_target(vizmora_site ALL
         -DVIZMORA_WEB_JS=${VIZMORA_WEB_JS} -DVIZMORA_WEB_WASM=${VIZMORA_WEB_WASM}
         -DVIZMORA_WEB_ENTRY=${VIZMORA_WEB_ENTRY}
         -P ${CMAKE_CURRENT_LIST_DIR}/SiteVersion.cmake
+    # Last: the compressed copies of the files as they finally are.
+    COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site_dir} -DCACHE_DIR=${CMAKE_BINARY_DIR}/precompressed
+        -DBROTLI=${VIZMORA_BROTLI} -DGZIP=${VIZMORA_GZIP} -P ${CMAKE_CURRENT_LIST_DIR}/Precompress.cmake
     COMMENT "Assembling the site in ${site_dir}"
     VERBATIM)
 add_dependencies(vizmora_site vizmora_simulator vizmora_generated_assets)

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""The time from navigation to the first window of the browser page, in
+headless Chromium under its network throttling, with the site served as a
+compressing host serves it (scripts/lib/siteserver.py).
+
+For each speed: a first visit with an empty cache, then repeat visits with
+what the browser kept, then visits with the network gone (Chromium told it
+is offline and the server stopped), which only a service worker can answer.
+Each kind runs --runs times in fresh browsers; the median is printed with
+every run.
+
+The time is taken inside the page: a script that runs before the page's own
+looks for the main window at every animation frame and keeps
+performance.now() (milliseconds since navigation started) when it first
+shows in Qt's shadow tree.
+
+Usage: web-load.py SITE_FOLDER [--runs N] [--speeds fast,slow]
+This is a measurement, not a test: it judges nothing.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "scripts", "lib"))
+import siteserver  # noqa: E402
+from devtools import Browser  # noqa: E402
+
+# Throughput in bytes per second, latency in milliseconds.
+SPEEDS = {
+    "fast": {"label": "9 Mbit/s, 60 ms", "down": 9e6 / 8, "up": 9e6 / 8, "latency": 60},
+    "slow": {"label": "1.6 Mbit/s, 150 ms", "down": 1.6e6 / 8, "up": 0.75e6 / 8, "latency": 150},
+}
+
+WATCH = """
+    (() => {
+        const shown = () => {
+            const host = document.querySelector('#qt-shadow-container');
+            const root = host && host.shadowRoot ? host.shadowRoot : document;
+            return [...root.querySelectorAll('.qt-window')].some(w => w.offsetWidth > 0
+                && (w.querySelector('.window-name') || {}).textContent === 'Vizmora Simulator');
+        };
+        const look = () => {
+            if (shown()) { window.__firstWindow = performance.now(); return; }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    })();"""
+
+# Long enough for the slow speed's first visit, whatever the page weighs.
+TIMEOUT = 300
+
+
+def throttle(browser, speed, offline=False):
+    browser.send("Network.emulateNetworkConditions", offline=offline, latency=speed["latency"],
+                 downloadThroughput=speed["down"], uploadThroughput=speed["up"])
+
+
+def visit(browser, url, timeout=TIMEOUT):
+    """Milliseconds to the first window, or None when it never showed."""
+    browser.send("Page.navigate", url="about:blank")
+    if "errorText" in browser.send("Page.navigate", url=url):
+        return None  # nothing answered: offline without a service worker
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = browser.evaluate("window.__firstWindow")
+        if value is not None:
+            return value
+        time.sleep(0.2)
+    return None
+
+
+def run_kind(site, speed, kind):
+    server = siteserver.start(site)
+    browser = Browser()
+    try:
+        browser.send("Network.enable")
+        browser.send("Network.setCacheDisabled", cacheDisabled=False)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
+        throttle(browser, speed)
+        first = visit(browser, server.url)
+        if kind == "first" or first is None:
+            return first
+        if kind == "offline":
+            server.stop()
+            throttle(browser, speed, offline=True)
+        # A moment for a service worker to finish keeping the site after
+        # the first visit, as between two visits of a person.
+        time.sleep(5)
+        # Offline, everything is at hand or nothing comes: no need to wait
+        # as long as for the network.
+        return visit(browser, server.url, 60 if kind == "offline" else TIMEOUT)
+    finally:
+        browser.close()
+        server.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Time to the first window of the browser page.")
+    parser.add_argument("site")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--speeds", default="fast,slow")
+    parser.add_argument("--kinds", default="first,repeat,offline")
+    options = parser.parse_args()
+    sizes = {}
+    for name in ("vizmora-simulator.wasm", "vizmora-simulator.js"):
+        path = os.path.join(options.site, name)
+        sizes[name] = [os.path.getsize(p) if os.path.exists(p) else None
+                       for p in (path, path + ".br", path + ".gz")]
+    print(f"site: {os.path.abspath(options.site)}; sizes (raw, br, gz): {sizes}")
+    for speed_name in options.speeds.split(","):
+        speed = SPEEDS[speed_name]
+        for kind in options.kinds.split(","):
+            times = [run_kind(options.site, speed, kind) for _ in range(options.runs)]
+            shown = [t for t in times if t is not None]
+            runs = ", ".join("never" if t is None else f"{t / 1000:.2f}" for t in times)
+            median = f"{statistics.median(shown) / 1000:.2f} s" if len(shown) == len(times) else "no window"
+            print(f"{speed['label']:20} {kind:8} median {median:10} runs: {runs}", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
