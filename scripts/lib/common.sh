@@ -38,7 +38,7 @@ in_root_with_web_qt() {
 # one line per suite: URI SUITE KEY COMPONENT... (KEY is the Signed-By file,
 # "-" for none), from one-line entries and deb822 stanzas alike, in that order.
 apt_archives() {
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '
+    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk '
         $1 != "deb" { next }
         {
             i = 2; key = "-"
