@@ -112,8 +112,9 @@ fetch_source() (
         # The private folders belong to whoever runs this, not to apt's own user.
         -o APT::Sandbox::User="$(id -un)"
     )
-    apt-get "${apt_options[@]}" update -qq >&2
-    (cd "$folder" && apt-get "${apt_options[@]}" source -qq "$package" >&2)
+    # Explicit exits: a command substitution that calls this runs without -e.
+    apt-get "${apt_options[@]}" update -qq >&2 || exit
+    (cd "$folder" && apt-get "${apt_options[@]}" source -qq "$package" >&2) || exit
     find "$folder" -mindepth 1 -maxdepth 1 -type d -name "${package%%=*}-*" | head -n 1
 )
 
