@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034   # its variables are for the scripts
 # What the scripts here share: running as root, the caches, the machine's
 # apt sources, fetching a source package, a build kept in a cache under the
 # key of its inputs, the two-stage build for another platform, the
@@ -8,11 +8,8 @@
 # Builds that outlive a clone: Qt for WebAssembly, Qt for Windows, the
 # Debian 13 root.
 cache_home=${XDG_CACHE_HOME:-$HOME/.cache}/vizmora-simulator
-# shellcheck disable=SC2034
 web_qt_cache=${VIZMORA_WEB_QT_CACHE:-$cache_home/web-qt}
-# shellcheck disable=SC2034
 windows_qt_cache=${VIZMORA_WINDOWS_QT_CACHE:-$cache_home/windows-qt}
-# shellcheck disable=SC2034
 debian13_root=${VIZMORA_DEBIAN13_ROOT:-$cache_home/debian13-root}
 # Inside the root the web Qt cache is always at the same place, so that the
 # paths the installed Qt records stay valid from one run to the next.
@@ -185,10 +182,8 @@ use_distribution_emscripten() {
 # AddressSanitizer and UndefinedBehaviorSanitizer, as CMake arguments, and
 # what the latter does on a finding: the same for the suite and the fuzzers.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
-# shellcheck disable=SC2034
 sanitizer_cmake_arguments=(
     -DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer"
     -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
 )
-# shellcheck disable=SC2034
 ubsan_options="print_stacktrace=1:halt_on_error=1"
