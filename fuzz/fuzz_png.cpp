@@ -5,13 +5,12 @@
 // would stop every input at the first chunk; the mutator below mends them
 // after each mutation, so that the checks behind them are reached too.
 
+#include "toolkit/crc32.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/pngimage.h"
 
 #include <QByteArray>
 #include <QImage>
-
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +41,8 @@ void mendChecksums(uint8_t *data, size_t size)
         const quint32 length = readBigEndian32(data + pos);
         if (length > size - pos - 12)
             return;
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), data + pos + 4, uInt(length + 4));
-        writeBigEndian32(data + pos + 8 + length, quint32(crc));
+        writeBigEndian32(data + pos + 8 + length,
+                         vz::crc32(QByteArrayView(data + pos + 4, qsizetype(length) + 4)));
         pos += 12 + size_t(length);
     }
 }

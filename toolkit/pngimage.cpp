@@ -1,5 +1,6 @@
 #include "pngimage.h"
 
+#include "crc32.h"
 #include "exceptions.h"
 #include "resourcestore.h"
 
@@ -7,8 +8,6 @@
 #include <QColorSpace>
 #include <QGuiApplication>
 #include <QImageReader>
-
-#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -121,9 +120,7 @@ QByteArray checkedPngCore(const QByteArray &png)
             fail("malformed chunk");
         const char *body = type + 4;
         const quint32 storedCrc = readBigEndian32(body + length);
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(type),
-                                uInt(length + 4));
-        if (crc != storedCrc)
+        if (crc32(QByteArrayView(type, qsizetype(length) + 4)) != storedCrc)
             fail("chunk checksum mismatch");
         const QByteArray name(type, 4);
 

@@ -5,7 +5,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
-#include "../forms/windowsmain.h"
+#include "../forms/formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/pngimage.h"

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
+#include "formsfixture.h"
 
 #include "toolkit/spinedit.h"
 
@@ -59,14 +60,6 @@ private:
     std::unique_ptr<TFormhelp> help;
     std::unique_ptr<TFormabout> about;
     std::unique_ptr<TForm1> main;
-
-    template<typename T = QWidget>
-    T *control(const char *name)
-    {
-        auto *widget = main->findChild<T *>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
-    }
 
     // Presses `key` where the keyboard input goes now.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -252,7 +245,8 @@ void TestAccessibility::tree()
 void TestAccessibility::speedValue()
 {
     // A screen reader reads the speed as a value in its range and can set it.
-    QAccessibleInterface *speed = QAccessible::queryAccessibleInterface(control("SpinEdit1"));
+    QAccessibleInterface *speed =
+        QAccessible::queryAccessibleInterface(control(main.get(), "SpinEdit1"));
     QVERIFY(speed);
     QAccessibleValueInterface *value = speed->valueInterface();
     QVERIFY(value);
@@ -260,7 +254,7 @@ void TestAccessibility::speedValue()
     QCOMPARE(value->minimumValue().toInt(), 1);
     QCOMPARE(value->maximumValue().toInt(), 999);
     value->setCurrentValue(250);
-    QCOMPARE(control<vz::TSpinEdit>("SpinEdit1")->Text(), QStringLiteral("250"));
+    QCOMPARE(control<vz::TSpinEdit>(main.get(), "SpinEdit1")->Text(), QStringLiteral("250"));
     QCOMPARE(speed->text(QAccessible::Value), QStringLiteral("250"));
 }
 
@@ -288,10 +282,11 @@ void TestAccessibility::tabOrder()
     QFETCH(bool, rightSide);
     QFETCH(QStringList, round);
 
-    control<QRadioButton>(rightSide ? "RadioButton2" : "RadioButton1")->setChecked(true);
+    const char *side = rightSide ? "RadioButton2" : "RadioButton1";
+    control<QRadioButton>(main.get(), side)->setChecked(true);
     if (running)
-        control<QAbstractButton>("BitBtn1")->click();
-    control(round.constFirst().toLatin1())->setFocus(Qt::TabFocusReason);
+        control<QAbstractButton>(main.get(), "BitBtn1")->click();
+    control(main.get(), round.constFirst().toLatin1())->setFocus(Qt::TabFocusReason);
     QStringList forward = {focusName()};
     for (int i = 1; i < round.size(); ++i) {
         press(Qt::Key_Tab);
@@ -321,7 +316,7 @@ void TestAccessibility::buttonKeys()
 {
     QFETCH(int, key);
 
-    control("BitBtn1")->setFocus(Qt::TabFocusReason);
+    control(main.get(), "BitBtn1")->setFocus(Qt::TabFocusReason);
     press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(AuraLevel, 1);
     tabTo("SpeedButton1");
@@ -329,12 +324,12 @@ void TestAccessibility::buttonKeys()
     QCOMPARE(AuraLevel, 2);
 
     // A radio button takes Space to be chosen, but Enter chooses nothing.
-    control<QAbstractButton>("BitBtn2")->click();
-    control("RadioButton1")->setFocus(Qt::TabFocusReason);
+    control<QAbstractButton>(main.get(), "BitBtn2")->click();
+    control(main.get(), "RadioButton1")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Right);
-    QVERIFY(control<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(control<QRadioButton>(main.get(), "RadioButton2")->isChecked());
     press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    QVERIFY(control<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(control<QRadioButton>(main.get(), "RadioButton2")->isChecked());
     QCOMPARE(AuraLevel, 0);
 }
 
@@ -356,13 +351,13 @@ void TestAccessibility::focusShown()
 
     // Every control of the round enabled at once, so that each is seen both
     // with and without the focus in the same state.
-    control<QAbstractButton>("BitBtn1")->click();
-    control("BitBtn1")->setEnabled(true);
-    control("RadioButton1")->setEnabled(true);
-    control("GroupBox2")->setEnabled(true);
+    control<QAbstractButton>(main.get(), "BitBtn1")->click();
+    control(main.get(), "BitBtn1")->setEnabled(true);
+    control(main.get(), "RadioButton1")->setEnabled(true);
+    control(main.get(), "GroupBox2")->setEnabled(true);
 
-    QWidget *widget = control(name.toLatin1());
-    control("Panel1")->setFocus(); // a place with no focus to show
+    QWidget *widget = control(main.get(), name.toLatin1());
+    control(main.get(), "Panel1")->setFocus(); // a place with no focus to show
     QVERIFY(!widget->hasFocus());
     const QImage without = widget->grab().toImage();
     tabTo(name.toLatin1());
@@ -372,8 +367,8 @@ void TestAccessibility::focusShown()
 
 void TestAccessibility::keyboardRun()
 {
-    auto *speed = control<vz::TSpinEdit>("SpinEdit1");
-    auto *label = control<QLabel>("Label1");
+    auto *speed = control<vz::TSpinEdit>(main.get(), "SpinEdit1");
+    auto *label = control<QLabel>(main.get(), "Label1");
     // What a screen reader reads for the stage follows the label.
     QAccessibleInterface *stage = QAccessible::queryAccessibleInterface(label);
     QVERIFY(stage);
@@ -384,7 +379,7 @@ void TestAccessibility::keyboardRun()
     QCOMPARE(label->text(), QStringLiteral("Vizmora Time=5 minutes."));
     QCOMPARE(stage->text(QAccessible::Name), label->text());
     // The focus leaves the Start button as it becomes disabled.
-    QVERIFY(!control("BitBtn1")->isEnabled());
+    QVERIFY(!control(main.get(), "BitBtn1")->isEnabled());
     QVERIFY(QApplication::focusWidget());
 
     tabTo("SpeedButton1");
@@ -416,29 +411,29 @@ void TestAccessibility::keyboardRun()
     QCOMPARE(AuraLevel, 0);
     QCOMPARE(label->text(), QStringLiteral("Vizmora Time=0 minutes."));
     QCOMPARE(stage->text(QAccessible::Name), label->text());
-    QVERIFY(control("BitBtn1")->isEnabled());
-    QVERIFY(!control("SpeedButton1")->isEnabled());
+    QVERIFY(control(main.get(), "BitBtn1")->isEnabled());
+    QVERIFY(!control(main.get(), "SpeedButton1")->isEnabled());
 
     // The other side, chosen with the arrows, then a new start.
     tabTo("RadioButton1");
     press(Qt::Key_Right);
-    QVERIFY(control<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(control<QRadioButton>(main.get(), "RadioButton2")->isChecked());
     QCOMPARE(focusName(), QStringLiteral("RadioButton2"));
     press(Qt::Key_Left);
-    QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
+    QVERIFY(control<QRadioButton>(main.get(), "RadioButton1")->isChecked());
     press(Qt::Key_Right);
     tabTo("BitBtn1");
     press(Qt::Key_Return);
     QCOMPARE(AuraLevel, 1);
     QVERIFY(main->FrameImage1);
     QCOMPARE(main->FrameImage1->width() > 0, true);
-    QVERIFY(!control("RadioButton2")->isEnabled());
-    QVERIFY(control<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(!control(main.get(), "RadioButton2")->isEnabled());
+    QVERIFY(control<QRadioButton>(main.get(), "RadioButton2")->isChecked());
 }
 
 void TestAccessibility::menuKey()
 {
-    auto *speed = control<vz::TSpinEdit>("SpinEdit1");
+    auto *speed = control<vz::TSpinEdit>(main.get(), "SpinEdit1");
     tabTo("SpinEdit1");
     press(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(keyTarget(), QStringLiteral("7"));

@@ -5,7 +5,7 @@
 
 #include "Unit1.h"
 #include "unitabout.h"
-#include "pixelcompare.h"
+#include "formsfixture.h"
 
 #include "toolkit/exceptions.h"
 #include "toolkit/image.h"
@@ -38,21 +38,13 @@ class TestHighDensity : public QObject
 private:
     std::unique_ptr<TForm1> form;
 
-    template<typename T = QWidget>
-    T *control(const char *name)
-    {
-        auto *widget = form->findChild<T *>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
-    }
-
     // The device pixels the window paints in the paint box's area right now.
     // Rendered by the window rather than read from the screen: the offscreen
     // screen is only 800 x 600 device pixels, less than the window.
     QImage shown()
     {
         QCoreApplication::processEvents();
-        auto *box = control("PaintBox1");
+        auto *box = control(form.get(), "PaintBox1");
         return asRgb32(form->grab(QRect(box->mapTo(form.get(), QPoint()), box->size())).toImage());
     }
 
@@ -128,7 +120,7 @@ private slots:
 
         form->resize(window);
         const QSize box(window.width(), window.height() - 190);
-        QTRY_COMPARE(control("PaintBox1")->size(), box);
+        QTRY_COMPARE(control(form.get(), "PaintBox1")->size(), box);
 
         // The double-density photograph, stretched over all the device pixels.
         const QImage photo = shown();
@@ -140,10 +132,10 @@ private slots:
                  0);
 
         if (right)
-            QTest::mouseClick(control<QAbstractButton>("RadioButton2"), Qt::LeftButton);
-        QTest::mouseClick(control<QAbstractButton>("BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(control<QAbstractButton>(form.get(), "RadioButton2"), Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(form.get(), "BitBtn1"), Qt::LeftButton);
         for (int i = 0; i < grow; ++i)
-            QTest::mouseClick(control<QAbstractButton>("SpeedButton1"), Qt::LeftButton);
+            QTest::mouseClick(control<QAbstractButton>(form.get(), "SpeedButton1"), Qt::LeftButton);
         form->Timer1Timer(form->Timer1);
         const vz::PngImage *frame = form->currentFrame();
         QVERIFY(frame && !frame->isEmpty());
@@ -162,7 +154,7 @@ private slots:
 
     void layoutPicturesAtDoubleDensity()
     {
-        const QPixmap photo = control<vz::TImage>("Image1")->picture();
+        const QPixmap photo = control<vz::TImage>(form.get(), "Image1")->picture();
         QCOMPARE(photo.size(), QSize(1600, 1200));
         QCOMPARE(photo.devicePixelRatio(), 2.0);
 

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
+#include "formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/image.h"
@@ -350,17 +351,8 @@ void TestInfoWindows::quotedLines()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    // The windows are made as start-up makes them, so that closing behaves
-    // as in the program.
-    vz::TApplication application(argc, argv);
-    application.CreateForm(Form1);
-    application.CreateForm(Formhelp);
-    application.CreateForm(Formabout);
-    TestInfoWindows test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+// The windows are made as start-up makes them, so that closing behaves as in
+// the program.
+VIZMORA_TEST_MAIN_WITH_WINDOWS(TestInfoWindows)
 
 #include "tst_infowindows.moc"

@@ -7,9 +7,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
-#include "windowsmain.h"
-
-#include "quietwarnings.h"
+#include "formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/timer.h"
@@ -57,9 +55,9 @@ class TestLeaks : public QObject
 private:
     void click(const char *name)
     {
-        QTest::mouseClick(Form1->findChild<QAbstractButton *>(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(Form1, name), Qt::LeftButton);
     }
-    void trigger(const char *name) { Form1->findChild<QAction *>(QString::fromLatin1(name))->trigger(); }
+    void trigger(const char *name) { control<QAction>(Form1, name)->trigger(); }
 
     void tickAndRepaint()
     {

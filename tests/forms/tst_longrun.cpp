@@ -11,9 +11,7 @@
 #include "Unit1.h"
 #include "unitabout.h"
 #include "unithelp.h"
-#include "windowsmain.h"
-
-#include "quietwarnings.h"
+#include "formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/label.h"
@@ -80,14 +78,7 @@ private:
     std::array<qint64, 3> checkedFrames = {-1, -1, -1};
     std::map<QString, QImage> reference;
 
-    template<typename T = QWidget>
-    T *control(const char *name)
-    {
-        auto *widget = Form1->findChild<T *>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
-    }
-    vz::TSpinEdit *speed() { return control<vz::TSpinEdit>("SpinEdit1"); }
+    vz::TSpinEdit *speed() { return control<vz::TSpinEdit>(Form1, "SpinEdit1"); }
 
     int below(int bound) { return int(random.bounded(quint32(bound))); }
     bool chance(int percent) { return below(100) < percent; }
@@ -114,13 +105,13 @@ private:
     QWidget *focusTarget()
     {
         const std::array<QWidget *, 7> targets = {
-            speed(), control("BitBtn1"), control("BitBtn2"), control("RadioButton1"),
-            control("RadioButton2"), Formhelp->findChild<QPlainTextEdit *>("Memo1"),
-            Formabout->findChild<QPlainTextEdit *>("Memo1")};
+            speed(), control(Form1, "BitBtn1"), control(Form1, "BitBtn2"),
+            control(Form1, "RadioButton1"), control(Form1, "RadioButton2"),
+            control(Formhelp, "Memo1"), control(Formabout, "Memo1")};
         return targets[below(int(targets.size()))];
     }
 
-    void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void click(const char *name) { QTest::mouseClick(control(Form1, name), Qt::LeftButton); }
 
     // Carries out one random action and says what it was.
     QString act()
@@ -136,7 +127,7 @@ private:
             if (expectedLevel == 0) {
                 expectedLevel = 1;
                 everStarted = true;
-                rightSide = control<QRadioButton>("RadioButton2")->isChecked();
+                rightSide = control<QRadioButton>(Form1, "RadioButton2")->isChecked();
             }
             return "Start";
         case 1:
@@ -162,7 +153,7 @@ private:
             static const std::array<const char *, 6> items = {"MenuItem3", "MenuItem4", "MenuItem5",
                                                               "MenuItem6", "MenuItem7", "MenuItem8"};
             const char *item = items[below(int(items.size()))];
-            Form1->findChild<QAction *>(QString::fromLatin1(item))->trigger();
+            control<QAction>(Form1, item)->trigger();
             return QString::fromLatin1(item);
         }
         case 6:
@@ -273,7 +264,7 @@ private:
             return "resize " + window->objectName();
         }
         case 16:
-            QTest::keyClicks(Formhelp->findChild<QPlainTextEdit *>("Memo1"), QStringLiteral("aura "));
+            QTest::keyClicks(control(Formhelp, "Memo1"), QStringLiteral("aura "));
             return "type into help";
         case 17:
         case 18:
@@ -298,21 +289,21 @@ private:
             {"RadioButton2", !running},
         }};
         for (const auto &[name, enabled] : enabling) {
-            if (control(name)->isEnabled() != enabled)
+            if (control(Form1, name)->isEnabled() != enabled)
                 return QStringLiteral("%1 %2").arg(name, enabled ? "disabled" : "enabled");
         }
-        const bool right = control<QRadioButton>("RadioButton2")->isChecked();
-        if (right == control<QRadioButton>("RadioButton1")->isChecked())
+        const bool right = control<QRadioButton>(Form1, "RadioButton2")->isChecked();
+        if (right == control<QRadioButton>(Form1, "RadioButton1")->isChecked())
             return "not exactly one side checked";
         if (running && right != rightSide)
             return "side changed while running";
 
         const QString caption = QStringLiteral("Vizmora Time=%1 minutes.").arg(5 * expectedLevel);
-        if (control<QLabel>("Label1")->text() != caption)
-            return "caption " + control<QLabel>("Label1")->text();
+        if (control<QLabel>(Form1, "Label1")->text() != caption)
+            return "caption " + control<QLabel>(Form1, "Label1")->text();
         const QColor colour = running ? QColor(255, 0, 0) : everStarted ? QColor(0, 128, 0) : QColor(0, 255, 0);
-        if (control<vz::TLabel>("Label1")->color() != colour)
-            return "label colour " + control<vz::TLabel>("Label1")->color().name();
+        if (control<vz::TLabel>(Form1, "Label1")->color() != colour)
+            return "label colour " + control<vz::TLabel>(Form1, "Label1")->color().name();
 
         const std::array<vz::PngImage *, 3> frames = {Form1->FrameImage1.get(), Form1->FrameImage2.get(),
                                                       Form1->FrameImage3.get()};

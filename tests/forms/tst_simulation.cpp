@@ -3,7 +3,7 @@
 // stage over the photograph, read back from what the window really shows.
 
 #include "Unit1.h"
-#include "pixelcompare.h"
+#include "formsfixture.h"
 
 #include "toolkit/label.h"
 #include "toolkit/timer.h"
@@ -25,15 +25,10 @@ class TestSimulation : public QObject
 private:
     std::unique_ptr<TForm1> form;
 
-    template<typename T = QWidget>
-    T *control(const char *name)
+    void click(const char *name)
     {
-        auto *widget = form->findChild<T *>(QString::fromLatin1(name));
-        Q_ASSERT(widget);
-        return widget;
+        QTest::mouseClick(control<QAbstractButton>(form.get(), name), Qt::LeftButton);
     }
-
-    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
 
     void run(const QString &commands)
     {
@@ -53,7 +48,7 @@ private:
     {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        auto *box = control("PaintBox1");
+        auto *box = control(form.get(), "PaintBox1");
         const QPoint at = box->mapTo(form.get(), QPoint());
         return asRgb32(form->screen()
                            ->grabWindow(form->winId(), at.x(), at.y(), box->width(), box->height())
@@ -67,7 +62,7 @@ private:
     void resizePaintBox(const QSize &size)
     {
         form->resize(size.width(), size.height() + 190);
-        QTRY_COMPARE(control("PaintBox1")->size(), size);
+        QTRY_COMPARE(control(form.get(), "PaintBox1")->size(), size);
     }
 
     // The photograph with `frame` drawn over it where the window draws it;
@@ -134,16 +129,16 @@ private slots:
 
         run(commands);
         QCOMPARE(AuraLevel, level);
-        QCOMPARE(control<QLabel>("Label1")->text(), caption);
-        QCOMPARE(control<vz::TLabel>("Label1")->color(), colour);
-        QCOMPARE(control("BitBtn1")->isEnabled(), !running);
-        QCOMPARE(control("BitBtn2")->isEnabled(), running);
-        QCOMPARE(control("SpeedButton1")->isEnabled(), running);
-        QCOMPARE(control("SpeedButton2")->isEnabled(), running);
-        QCOMPARE(control("GroupBox2")->isEnabled(), !running);
-        QCOMPARE(control("RadioButton1")->isEnabled(), !running);
-        QCOMPARE(control("RadioButton2")->isEnabled(), !running);
-        QVERIFY(control("SpinEdit1")->isEnabled());
+        QCOMPARE(control<QLabel>(form.get(), "Label1")->text(), caption);
+        QCOMPARE(control<vz::TLabel>(form.get(), "Label1")->color(), colour);
+        QCOMPARE(control(form.get(), "BitBtn1")->isEnabled(), !running);
+        QCOMPARE(control(form.get(), "BitBtn2")->isEnabled(), running);
+        QCOMPARE(control(form.get(), "SpeedButton1")->isEnabled(), running);
+        QCOMPARE(control(form.get(), "SpeedButton2")->isEnabled(), running);
+        QCOMPARE(control(form.get(), "GroupBox2")->isEnabled(), !running);
+        QCOMPARE(control(form.get(), "RadioButton1")->isEnabled(), !running);
+        QCOMPARE(control(form.get(), "RadioButton2")->isEnabled(), !running);
+        QVERIFY(control(form.get(), "SpinEdit1")->isEnabled());
         QVERIFY(form->Timer1->enabled());
         QVERIFY(form->Timer1->isRunning());
 
@@ -172,7 +167,7 @@ private slots:
         const QStringList commands = {"start", "stop", "+", "-", "left", "right"};
         for (int i = 0; i < 400; ++i) {
             run(commands[random.bounded(int(commands.size()))]);
-            const bool running = control("BitBtn2")->isEnabled();
+            const bool running = control(form.get(), "BitBtn2")->isEnabled();
             QVERIFY(running ? (AuraLevel >= 1 && AuraLevel <= 8) : AuraLevel == 0);
             if (form->FrameImage1) {
                 QVERIFY(form->FrameImage2 && form->FrameImage3);
@@ -271,7 +266,7 @@ private slots:
                     QCOMPARE(now.pixel(x, y), photo.pixel(x, y));
 
         // A repaint that no tick asked for shows the same frame.
-        control("PaintBox1")->repaint();
+        control(form.get(), "PaintBox1")->repaint();
         QCOMPARE(shown(), now);
     }
 

@@ -1,6 +1,7 @@
 // Decoding PNG files into images with straight alpha, loading them by name
 // from a store, and what happens to an image when that fails.
 
+#include "toolkit/crc32.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/pngimage.h"
 #include "toolkit/resourcestore.h"
@@ -9,27 +10,7 @@
 #include <QImageWriter>
 #include <QTest>
 
-#include <array>
-
 namespace {
-
-quint32 crc32Of(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-}
 
 QByteArray bigEndian32(quint32 value)
 {
@@ -40,7 +21,7 @@ QByteArray bigEndian32(quint32 value)
 // A chunk with its length and a correct checksum.
 QByteArray chunk(const QByteArray &type, const QByteArray &body)
 {
-    return bigEndian32(quint32(body.size())) + type + body + bigEndian32(crc32Of(type + body));
+    return bigEndian32(quint32(body.size())) + type + body + bigEndian32(vz::crc32(type + body));
 }
 
 const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
@@ -153,6 +134,16 @@ private slots:
         QByteArray badCrc = good;
         badCrc[idat + 8 + 10] = char(badCrc[idat + 8 + 10] ^ 0x55);
         QTest::newRow("wrong checksum") << badCrc;
+        // Only the stored checksum is off; the header itself is sound.
+        QByteArray badHeaderCrc = good;
+        badHeaderCrc[kAfterHeader - 1] = char(badHeaderCrc[kAfterHeader - 1] ^ 0x01);
+        QTest::newRow("wrong checksum of the header") << badHeaderCrc;
+        // Ancillary chunks are dropped before decoding, so only the chunk
+        // walk itself can see that one of them is damaged.
+        QByteArray badText = chunk("tEXt", QByteArray("Comment\0damaged", 15));
+        badText[badText.size() - 1] = char(badText[badText.size() - 1] ^ 0x01);
+        QTest::newRow("wrong checksum of an ancillary chunk")
+            << good.left(kAfterHeader) + badText + good.mid(kAfterHeader);
 
         // Structurally sound, checksums right, but the compressed data
         // inside is damaged: only the decoder itself can notice.

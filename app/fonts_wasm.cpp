@@ -1,20 +1,18 @@
-#include "webfonts.h"
+#include "fonts.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
 
-namespace vz {
-
 void useBundledFonts()
 {
-#ifdef VIZMORA_BUNDLED_FONTS
-    const char *const files[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                 "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+    // Every file the build embedded (app/CMakeLists.txt).
+    const QDir embedded(QStringLiteral(":/fonts"));
     bool loaded = false;
-    for (const char *file : files)
-        loaded |= QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file)) >= 0;
+    for (const QString &file : embedded.entryList(QDir::Files))
+        loaded |= QFontDatabase::addApplicationFont(embedded.filePath(file)) >= 0;
     if (loaded)
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Qt for WebAssembly's default font is larger than the 9 points desktops
@@ -23,7 +21,4 @@ void useBundledFonts()
     QFont standard = QGuiApplication::font();
     standard.setPointSize(9);
     QGuiApplication::setFont(standard);
-#endif
 }
-
-} // namespace vz
