@@ -98,11 +98,8 @@ def check(program, display):
     pyatspi.Registry.registerEventListener(on_name_change,
                                            "object:property-change:accessible-name")
 
-    # Qt's plain desktop theme: with GTK's theme plugin installed, the window
-    # of Qt 6.8 left to choose its theme on this private session did not
-    # reach the accessibility bus within the wait.
     env = dict(os.environ, DISPLAY=display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME="generic")
+               QT_QPA_PLATFORM="xcb")
     del env[SESSION_MARK]
     # Qt 6.4 misses the bus it is given this way; it asks the session for it.
     del env["AT_SPI_BUS_ADDRESS"]
