@@ -142,6 +142,10 @@ int main(int argc, char **argv)
     // GTK reads its theme when the theme plugin starts it.
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
     qputenv("GTK_THEME", "Adwaita:dark");
+    // Without its accessibility bridge GTK starts no accessibility bus of its
+    // own, which would outlive the test on the X server and be found there by
+    // the tests that read the program over the bus.
+    qputenv("NO_AT_BRIDGE", "1");
     QApplication application(argc, argv);
     TestGtkDarkTheme test;
     return QTest::qExec(&test, argc, argv);
