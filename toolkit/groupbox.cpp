@@ -78,14 +78,34 @@ bool TGroupBox::event(QEvent *event)
     const bool result = QGroupBox::event(event);
     switch (event->type()) {
     case QEvent::Polish:
-        // Controls made after the colour was set have not taken it yet.
+        // Controls made after the colour was set have not taken it yet, and
+        // Qt passes a palette on only when it changes: it is cleared first.
         if (m_color.isValid()) {
+            m_applying = true;
             setPalette(QPalette());
+            m_applying = false;
             applyColor();
         }
         break;
-    case QEvent::ParentChange:
     case QEvent::PaletteChange:
+        // Qt sends this while it passes the box's new palette on, before it
+        // reaches the children, which then take only the roles that palette
+        // had. A palette set now would be overridden there, so it is set
+        // once that is done. It matters where the platform theme gives
+        // controls of a kind a palette of their own (GTK's does from Qt
+        // 6.5): a role not passed on comes from that palette, not the box's.
+        if (m_color.isValid() && !m_applying && !m_reapplyPending) {
+            m_reapplyPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_reapplyPending = false;
+                    applyColor();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::ParentChange:
     case QEvent::ApplicationPaletteChange:
     case QEvent::StyleChange:
         applyColor();

@@ -38,6 +38,7 @@ private:
 
     QColor m_color;
     bool m_applying = false;
+    bool m_reapplyPending = false;
 };
 
 } // namespace vz

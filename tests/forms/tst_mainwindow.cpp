@@ -2,6 +2,7 @@
 // colours, the menus, and how the window behaves when it is resized.
 
 #include "Unit1.h"
+#include "contrast.h"
 
 #include "toolkit/application.h"
 #include "toolkit/image.h"
@@ -32,97 +33,6 @@ namespace {
 // Our group boxes keep a caption row above their client area; places inside
 // them are given in client coordinates.
 constexpr QPoint kClientOrigin(2, 23);
-
-QString textOf(QWidget *widget)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *box = qobject_cast<QGroupBox *>(widget))
-        return box->title();
-    if (auto *spin = qobject_cast<vz::TSpinEdit *>(widget))
-        return spin->Text();
-    return {};
-}
-
-void setTextOf(QWidget *widget, const QString &text)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        button->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
-    else if (auto *box = qobject_cast<QGroupBox *>(widget))
-        box->setTitle(text);
-    else if (auto *spin = qobject_cast<vz::TSpinEdit *>(widget))
-        spin->setText(text);
-}
-
-// A control's area as its window shows it, over what lies beneath it.
-QImage shownArea(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    return window->grab(QRect(widget->mapTo(window, QPoint()), widget->size())).toImage();
-}
-
-// The pixels of a control's text, each with what lies behind it: the control
-// drawn as it is and drawn with as many spaces in place of its text.
-struct TextPixels
-{
-    QList<QRgb> shown;
-    QList<QRgb> behind;
-};
-
-TextPixels textPixels(QWidget *widget)
-{
-    const QString text = textOf(widget);
-    const QImage shown = shownArea(widget);
-    setTextOf(widget, QString(text.size(), QLatin1Char(' ')));
-    const QImage behind = shownArea(widget);
-    setTextOf(widget, text);
-    TextPixels pixels;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) != behind.pixel(x, y)) {
-                pixels.shown << shown.pixel(x, y);
-                pixels.behind << behind.pixel(x, y);
-            }
-        }
-    }
-    return pixels;
-}
-
-double luminance(QRgb rgb)
-{
-    const auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The text's full colour: the text pixel that stands out most from what is
-// behind it (the others are blended with the background at the glyphs' edges).
-int strongestPixel(const TextPixels &pixels)
-{
-    int strongest = -1;
-    double best = 0;
-    for (int i = 0; i < pixels.shown.size(); ++i) {
-        const double c = contrast(pixels.shown[i], pixels.behind[i]);
-        if (c > best) {
-            best = c;
-            strongest = i;
-        }
-    }
-    return strongest;
-}
 
 bool sameColour(QRgb a, QRgb b)
 {
@@ -524,20 +434,7 @@ private slots:
 
         const QRgb white = qRgb(255, 255, 255);
         for (QRadioButton *button : {left, rightButton}) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const QRect indicator =
-                button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-            QVERIFY(!indicator.isEmpty());
-            const QImage shown = shownArea(button);
-            QRgb darkest = white;
-            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
-                for (int x = indicator.left(); x <= indicator.right(); ++x) {
-                    if (luminance(shown.pixel(x, y)) < luminance(darkest))
-                        darkest = shown.pixel(x, y);
-                }
-            }
-            const QRgb centre = shown.pixel(indicator.center());
+            const auto [darkest, centre] = indicatorPixels(button);
             const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
             QVERIFY2(contrast(darkest, white) >= 3.0,
                      qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")

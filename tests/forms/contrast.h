@@ -1,0 +1,138 @@
+#pragma once
+
+// How well what a window shows stands out: the pixels of a control's text
+// against what lies behind them, and the ring and dot of a radio button, as
+// contrast ratios of their relative luminance (1:1 to 21:1).
+
+#include "toolkit/spinedit.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+inline QString textOf(QWidget *widget)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return box->title();
+    if (auto *spin = qobject_cast<vz::TSpinEdit *>(widget))
+        return spin->Text();
+    return {};
+}
+
+inline void setTextOf(QWidget *widget, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(widget))
+        box->setTitle(text);
+    else if (auto *spin = qobject_cast<vz::TSpinEdit *>(widget))
+        spin->setText(text);
+}
+
+// A control's area as its window shows it, over what lies beneath it.
+inline QImage shownArea(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    return window->grab(QRect(widget->mapTo(window, QPoint()), widget->size())).toImage();
+}
+
+// The pixels of a control's text, each with what lies behind it: the control
+// drawn as it is and drawn with as many spaces in place of its text.
+struct TextPixels
+{
+    QList<QRgb> shown;
+    QList<QRgb> behind;
+};
+
+inline TextPixels textPixels(QWidget *widget)
+{
+    const QString text = textOf(widget);
+    const QImage shown = shownArea(widget);
+    setTextOf(widget, QString(text.size(), QLatin1Char(' ')));
+    const QImage behind = shownArea(widget);
+    setTextOf(widget, text);
+    TextPixels pixels;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != behind.pixel(x, y)) {
+                pixels.shown << shown.pixel(x, y);
+                pixels.behind << behind.pixel(x, y);
+            }
+        }
+    }
+    return pixels;
+}
+
+inline double luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+inline double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text's full colour: the text pixel that stands out most from what is
+// behind it (the others are blended with the background at the glyphs' edges).
+inline int strongestPixel(const TextPixels &pixels)
+{
+    int strongest = -1;
+    double best = 0;
+    for (int i = 0; i < pixels.shown.size(); ++i) {
+        const double c = contrast(pixels.shown[i], pixels.behind[i]);
+        if (c > best) {
+            best = c;
+            strongest = i;
+        }
+    }
+    return strongest;
+}
+
+// A radio button's indicator as shown: its darkest pixel, which is the ring's
+// (or the dot's) colour, and the pixel at its centre, which is the dot's when
+// the button is checked and the inside's when it is not. Where the style
+// gives no indicator the darkest pixel stays white.
+struct IndicatorPixels
+{
+    QRgb darkest;
+    QRgb centre;
+};
+
+inline IndicatorPixels indicatorPixels(QRadioButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect indicator =
+        button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    const QImage shown = shownArea(button);
+    IndicatorPixels pixels{qRgb(255, 255, 255), shown.pixel(indicator.center())};
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            if (luminance(shown.pixel(x, y)) < luminance(pixels.darkest))
+                pixels.darkest = shown.pixel(x, y);
+        }
+    }
+    return pixels;
+}

@@ -1,0 +1,154 @@
+// The main window under GNOME's platform theme in its dark style, as GNOME
+// hands it to Qt programs: the white top bar stays as readable as in the
+// default scheme, whatever palettes the theme gives each kind of control.
+
+#include "Unit1.h"
+#include "contrast.h"
+
+#include "toolkit/scheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+
+class TestGtkDarkTheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        bool installed = false;
+        for (const QString &folder : QCoreApplication::libraryPaths()) {
+            const QDir themes(folder + QStringLiteral("/platformthemes"));
+            if (!themes.entryList({QStringLiteral("*gtk3*")}, QDir::Files).isEmpty())
+                installed = true;
+        }
+        if (!installed)
+            QSKIP("the GTK platform theme plugin is not installed (qt6-gtk-platformtheme)");
+        QVERIFY2(vz::isDarkScheme(QApplication::palette()),
+                 "the GTK theme's dark style did not reach the application's palette");
+    }
+
+    void init() { showForm(); }
+    void cleanup() { form.reset(); }
+
+    void barTextsStandOut_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("idle") << false;
+        QTest::newRow("running") << true;
+    }
+
+    // Every text on the white bar stands out at least 4.5:1 from what lies
+    // behind it, and that is light: the bar itself, or a button or field
+    // drawn as on a light bar. The stage label's colours are its own, and a
+    // control counts in the state where it is enabled.
+    void barTextsStandOut()
+    {
+        QFETCH(bool, running);
+        if (running)
+            QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+
+        const QRgb white = qRgb(255, 255, 255);
+        auto *bar = form->findChild<QWidget *>("GroupBox1");
+        QStringList checked;
+        for (QWidget *control : bar->findChildren<QWidget *>()) {
+            if (control->objectName() == QLatin1String("Label1") || textOf(control).isEmpty()
+                || !control->isEnabled() || control->width() == 0)
+                continue;
+            const TextPixels pixels = textPixels(control);
+            const int ink = strongestPixel(pixels);
+            QVERIFY2(ink >= 0, qPrintable(control->objectName() + " shows no text"));
+            const QRgb shown = pixels.shown[ink];
+            const QRgb behind = pixels.behind[ink];
+            const QString what = QStringLiteral("%1: %2 on %3")
+                                     .arg(control->objectName(), QColor(shown).name(),
+                                          QColor(behind).name());
+            const double ratio = contrast(shown, behind);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(what + QStringLiteral(" is %1:1").arg(ratio, 0, 'f', 2)));
+            QVERIFY2(contrast(behind, white) < 1.5,
+                     qPrintable(what + QStringLiteral(", a dark ground on the white bar")));
+            checked << control->objectName();
+        }
+        QCOMPARE(checked.size(), running ? 5 : 6);
+    }
+
+    void sideIndicatorsStandOut_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("left chosen") << false;
+        QTest::newRow("right chosen") << true;
+    }
+
+    // The indicators are light discs on the white bar, each with a ring at
+    // least 3:1 against the white, and the chosen one's dot at least 3:1.
+    void sideIndicatorsStandOut()
+    {
+        QFETCH(bool, right);
+        auto *left = form->findChild<QRadioButton *>("RadioButton1");
+        auto *rightButton = form->findChild<QRadioButton *>("RadioButton2");
+        if (right)
+            QTest::mouseClick(rightButton, Qt::LeftButton);
+        QCOMPARE(rightButton->isChecked(), right);
+
+        const QRgb white = qRgb(255, 255, 255);
+        for (QRadioButton *button : {left, rightButton}) {
+            const auto [darkest, centre] = indicatorPixels(button);
+            const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
+            QVERIFY2(contrast(darkest, white) >= 3.0,
+                     qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
+                                    .arg(what, QColor(darkest).name())
+                                    .arg(contrast(darkest, white), 0, 'f', 2)));
+            if (button->isChecked()) {
+                QVERIFY2(contrast(centre, white) >= 3.0,
+                         qPrintable(what + ": the dot is " + QColor(centre).name()));
+            } else {
+                QVERIFY2(contrast(centre, white) < 1.5,
+                         qPrintable(what + ": the inside is " + QColor(centre).name()));
+            }
+        }
+    }
+
+    // Only the bar, whose colour the layout states, is drawn light: the menu
+    // bar keeps the theme's dark style.
+    void restFollowsTheme()
+    {
+        QMenuBar *menu = form->menuBar();
+        const QImage shown = shownArea(menu);
+        const QRgb empty = shown.pixel(menu->width() - 10, menu->height() / 2);
+        QVERIFY2(luminance(empty) < 0.1, qPrintable(QColor(empty).name()));
+    }
+
+private:
+    void showForm()
+    {
+        form.reset();
+        AuraLevel = 0;
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+int main(int argc, char **argv)
+{
+    // Before the application exists: the platform theme is chosen once, and
+    // GTK reads its theme when the theme plugin starts it.
+    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+    qputenv("GTK_THEME", "Adwaita:dark");
+    // Without its accessibility bridge GTK starts no accessibility bus of its
+    // own, which would outlive the test on the X server and be found there by
+    // the tests that read the program over the bus.
+    qputenv("NO_AT_BRIDGE", "1");
+    QApplication application(argc, argv);
+    TestGtkDarkTheme test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gtkdarktheme.moc"
