@@ -46,6 +46,10 @@ add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/fit.js ${site_dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site_dir}/licenses/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${QT6_INSTALL_PREFIX}/licenses ${site_dir}/licenses/qt
+    # A .txt name, so that the copyright list is compressed like the other
+    # licence texts (and served as text).
+    COMMAND ${CMAKE_COMMAND} -E rename ${site_dir}/licenses/qt/debian-copyright
+        ${site_dir}/licenses/qt/debian-copyright.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${font_licences} ${site_dir}/licenses/fonts/liberation-fonts.txt
     COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site_dir} -DTEMPLATE_DIR=${CMAKE_CURRENT_LIST_DIR}
         -DPROJECT_VERSION=${PROJECT_VERSION} -DPROJECT_DESCRIPTION=${PROJECT_DESCRIPTION}

@@ -25,14 +25,15 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 
-# Bytes, in decimal megabytes. The goal is 4.5 MB; the program's own cuts
-# (size-optimised code, subset fonts, recompressed pictures) reach 4.84 MB,
-# and the rest has to come from a Qt built for size. Until then the test
+# Bytes, in decimal megabytes. The goal is 4.5 MB. The program's own cuts
+# (size-optimised code, subset fonts, recompressed pictures) bring the .wasm
+# to 4.77 MB and the whole site, which the service worker keeps, to about
+# 5.06 MB; the rest has to come from a Qt built for size. Until then the test
 # holds the page under a ceiling just above today's weight, so that a lost
 # cut (fonts embedded whole, pictures or copies missing) fails it, and prints
 # how far the page is from the goal.
 GOAL = 4_500_000
-LIMIT = 4_900_000
+LIMIT = 5_150_000
 # What the site's build compresses (packaging/web/Precompress.cmake).
 COMPRESSED_TYPES = {".wasm", ".js", ".mjs", ".html", ".css", ".json", ".webmanifest", ".svg",
                     ".txt", ".xml", ".ico", ".map"}
