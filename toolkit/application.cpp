@@ -70,13 +70,18 @@ void TApplication::adopt(QWidget *window)
     m_forms.push_back(window);
 }
 
-int TApplication::Run()
+void TApplication::ShowMainForm()
 {
     // At its own size and centred: a plain show() makes every window fill
     // the page in a browser.
     if (QWidget *main = mainForm())
         main->showNormal();
     markEventLoopStarted();
+}
+
+int TApplication::Run()
+{
+    ShowMainForm();
     return exec();
 }
 

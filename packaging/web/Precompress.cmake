@@ -12,6 +12,20 @@ cmake_minimum_required(VERSION 3.25)
 set(compressed_types wasm js mjs html css json webmanifest svg txt xml ico map)
 set(smallest 1024)
 
+# Keeps CACHED.SUFFIX: the output of the command that follows, which writes
+# the compressed file to its standard output; made only when not kept yet.
+function(compressed_copy cached suffix)
+    if(EXISTS ${cached}.${suffix})
+        return()
+    endif()
+    execute_process(COMMAND ${ARGN} OUTPUT_FILE ${cached}.${suffix}.part RESULT_VARIABLE failed)
+    if(failed)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "failed: ${command}")
+    endif()
+    file(RENAME ${cached}.${suffix}.part ${cached}.${suffix})
+endfunction()
+
 file(MAKE_DIRECTORY ${CACHE_DIR})
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${SITE_DIR}/*)
 foreach(file ${files})
@@ -24,24 +38,10 @@ foreach(file ${files})
     endif()
     file(SHA256 ${file} hash)
     set(cached ${CACHE_DIR}/${hash})
-    if(NOT EXISTS ${cached}.br)
-        # A 16 MiB window (-w 24), the largest every browser decodes, lets
-        # brotli find repeats across the whole WebAssembly file.
-        execute_process(COMMAND ${BROTLI} -q 11 -w 24 -f -o ${cached}.br.part ${file}
-            RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "brotli failed on ${file}")
-        endif()
-        file(RENAME ${cached}.br.part ${cached}.br)
-    endif()
-    if(NOT EXISTS ${cached}.gz)
-        execute_process(COMMAND ${GZIP} -9 -n -c ${file} OUTPUT_FILE ${cached}.gz.part
-            RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "gzip failed on ${file}")
-        endif()
-        file(RENAME ${cached}.gz.part ${cached}.gz)
-    endif()
+    # A 16 MiB window (-w 24), the largest every browser decodes, lets brotli
+    # find repeats across the whole WebAssembly file.
+    compressed_copy(${cached} br ${BROTLI} -q 11 -w 24 -c ${file})
+    compressed_copy(${cached} gz ${GZIP} -9 -n -c ${file})
     file(COPY_FILE ${cached}.br ${file}.br)
     file(COPY_FILE ${cached}.gz ${file}.gz)
 endforeach()

@@ -7,12 +7,14 @@
 #include "toolkit/spinedit.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QRadioButton>
 #include <QStyle>
+#include <QString>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -135,4 +137,23 @@ inline IndicatorPixels indicatorPixels(QRadioButton *button)
         }
     }
     return pixels;
+}
+
+// What keeps a radio button's indicator from standing out on the white bar,
+// or an empty text: a ring at least 3:1 against the white, and inside it a
+// dot at least 3:1 when the button is checked, nothing when it is not.
+inline QString indicatorProblem(QRadioButton *button)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const auto [darkest, centre] = indicatorPixels(button);
+    const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
+    if (contrast(darkest, white) < 3.0)
+        return QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
+            .arg(what, QColor(darkest).name())
+            .arg(contrast(darkest, white), 0, 'f', 2);
+    if (button->isChecked() && contrast(centre, white) < 3.0)
+        return what + ": the dot is " + QColor(centre).name();
+    if (!button->isChecked() && contrast(centre, white) >= 1.5)
+        return what + ": the inside is " + QColor(centre).name();
+    return {};
 }

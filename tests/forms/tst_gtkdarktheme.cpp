@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "contrast.h"
+#include "formsfixture.h"
 
 #include "toolkit/scheme.h"
 
@@ -50,29 +51,29 @@ private slots:
     {
         QFETCH(bool, running);
         if (running)
-            QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(control<QWidget>(form.get(), "BitBtn1"), Qt::LeftButton);
 
         const QRgb white = qRgb(255, 255, 255);
-        auto *bar = form->findChild<QWidget *>("GroupBox1");
+        auto *bar = control<QWidget>(form.get(), "GroupBox1");
         QStringList checked;
-        for (QWidget *control : bar->findChildren<QWidget *>()) {
-            if (control->objectName() == QLatin1String("Label1") || textOf(control).isEmpty()
-                || !control->isEnabled() || control->width() == 0)
+        for (QWidget *item : bar->findChildren<QWidget *>()) {
+            if (item->objectName() == QLatin1String("Label1") || textOf(item).isEmpty()
+                || !item->isEnabled() || item->width() == 0)
                 continue;
-            const TextPixels pixels = textPixels(control);
+            const TextPixels pixels = textPixels(item);
             const int ink = strongestPixel(pixels);
-            QVERIFY2(ink >= 0, qPrintable(control->objectName() + " shows no text"));
+            QVERIFY2(ink >= 0, qPrintable(item->objectName() + " shows no text"));
             const QRgb shown = pixels.shown[ink];
             const QRgb behind = pixels.behind[ink];
             const QString what = QStringLiteral("%1: %2 on %3")
-                                     .arg(control->objectName(), QColor(shown).name(),
+                                     .arg(item->objectName(), QColor(shown).name(),
                                           QColor(behind).name());
             const double ratio = contrast(shown, behind);
             QVERIFY2(ratio >= 4.5,
                      qPrintable(what + QStringLiteral(" is %1:1").arg(ratio, 0, 'f', 2)));
             QVERIFY2(contrast(behind, white) < 1.5,
                      qPrintable(what + QStringLiteral(", a dark ground on the white bar")));
-            checked << control->objectName();
+            checked << item->objectName();
         }
         QCOMPARE(checked.size(), running ? 5 : 6);
     }
@@ -89,27 +90,15 @@ private slots:
     void sideIndicatorsStandOut()
     {
         QFETCH(bool, right);
-        auto *left = form->findChild<QRadioButton *>("RadioButton1");
-        auto *rightButton = form->findChild<QRadioButton *>("RadioButton2");
+        auto *left = control<QRadioButton>(form.get(), "RadioButton1");
+        auto *rightButton = control<QRadioButton>(form.get(), "RadioButton2");
         if (right)
             QTest::mouseClick(rightButton, Qt::LeftButton);
         QCOMPARE(rightButton->isChecked(), right);
 
-        const QRgb white = qRgb(255, 255, 255);
         for (QRadioButton *button : {left, rightButton}) {
-            const auto [darkest, centre] = indicatorPixels(button);
-            const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
-            QVERIFY2(contrast(darkest, white) >= 3.0,
-                     qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
-                                    .arg(what, QColor(darkest).name())
-                                    .arg(contrast(darkest, white), 0, 'f', 2)));
-            if (button->isChecked()) {
-                QVERIFY2(contrast(centre, white) >= 3.0,
-                         qPrintable(what + ": the dot is " + QColor(centre).name()));
-            } else {
-                QVERIFY2(contrast(centre, white) < 1.5,
-                         qPrintable(what + ": the inside is " + QColor(centre).name()));
-            }
+            const QString problem = indicatorProblem(button);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }
 

@@ -432,21 +432,9 @@ private slots:
             QTest::mouseClick(rightButton, Qt::LeftButton);
         QCOMPARE(rightButton->isChecked(), right);
 
-        const QRgb white = qRgb(255, 255, 255);
         for (QRadioButton *button : {left, rightButton}) {
-            const auto [darkest, centre] = indicatorPixels(button);
-            const QString what = button->objectName() + (button->isChecked() ? " checked" : "");
-            QVERIFY2(contrast(darkest, white) >= 3.0,
-                     qPrintable(QStringLiteral("%1: the indicator's ring %2 is %3:1 on white")
-                                    .arg(what, QColor(darkest).name())
-                                    .arg(contrast(darkest, white), 0, 'f', 2)));
-            if (button->isChecked()) {
-                QVERIFY2(contrast(centre, white) >= 3.0,
-                         qPrintable(what + ": the dot is " + QColor(centre).name()));
-            } else {
-                QVERIFY2(contrast(centre, white) < 1.5,
-                         qPrintable(what + ": the inside is " + QColor(centre).name()));
-            }
+            const QString problem = indicatorProblem(button);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }
 

@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser  # noqa: E402
+from webtest import Failure, main  # noqa: E402
 
 # Where the controls are in the main window's client area (800 x 600).
 START, STOP, RIGHT, SPEED = (107, 84), (288, 84), (625, 91), (717, 89)
@@ -33,10 +34,6 @@ WINDOW_ROOT = """
         return host && host.shadowRoot ? host.shadowRoot : document;
     }
 """
-
-
-class Failure(Exception):
-    pass
 
 
 def serve(folder):
@@ -247,10 +244,4 @@ def run(site):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    main(run, __doc__)

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+from webtest import Failure, main  # noqa: E402
 
 WASM = "vizmora-simulator.wasm"
 PROGRAM = "vizmora-simulator.js"
@@ -45,10 +46,6 @@ FAILURES = [
      "has stopped: nothing has arrived for 20 seconds. Check the connection and try again", WASM, True),
 ]
 PROGRESS = re.compile(r"Loading\u2026 (\d+\.\d) MB of (\d+\.\d) MB")
-
-
-class Failure(Exception):
-    pass
 
 
 class RecordingBrowser(Browser):
@@ -168,7 +165,7 @@ def check_wasm_as_text(site):
         server.stop()
 
 
-def run(site, shots):
+def run(site, shots=None):
     with tempfile.TemporaryDirectory(prefix="vizmora-garbled-") as scratch:
         garbled_site = garbled_copy(site, scratch)
         for case in FAILURES:
@@ -178,10 +175,4 @@ def run(site, shots):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    try:
-        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    main(run, __doc__)

@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+from webtest import Failure, main  # noqa: E402
 
 # (what, CSS width, CSS height, device pixel ratio)
 SCREENS = [
@@ -59,10 +60,6 @@ WINDOWS = """(() => {
                     client: seen(canvas), pixels: [canvas.width, canvas.height]};
         });
 })()"""
-
-
-class Failure(Exception):
-    pass
 
 
 def step(text):
@@ -300,7 +297,7 @@ def check_help_scrolls(page, name):
              lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
 
 
-def run(site, shots):
+def run(site, shots=None):
     server = siteserver.start(site)
     browser = Browser(*DESKTOP)
     page = Page(browser, shots)
@@ -378,10 +375,4 @@ def run(site, shots):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    try:
-        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    main(run, __doc__)

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+from webtest import Failure, main  # noqa: E402
 
 # The paint box within the main window's client area, and the Start button.
 BOX = (0, 145, 800, 410)
@@ -38,10 +39,6 @@ MAIN_WINDOW = """(() => {
     const r = canvas.getBoundingClientRect();
     return [Math.round(r.x), Math.round(r.y)];
 })()"""
-
-
-class Failure(Exception):
-    pass
 
 
 def wait_for(browser, what, probe, seconds):
@@ -121,7 +118,7 @@ def press_understood(browser):
         "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
 
 
-def run(site, shots):
+def run(site, shots=None):
     server = siteserver.start(site)
     browser = Browser()
     try:
@@ -158,10 +155,4 @@ def run(site, shots):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    try:
-        run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    main(run, __doc__)
