@@ -5,7 +5,8 @@ compressing host serves it (scripts/lib/siteserver.py).
 
 For each speed: a first visit with an empty cache, then repeat visits with
 what the browser kept, then visits with the network gone (Chromium told it
-is offline and the server stopped), which only a service worker can answer.
+is offline, the server stopped and the browser's HTTP cache emptied), which
+only the service worker can answer.
 Each kind runs --runs times in fresh browsers; the median is printed with
 every run.
 
@@ -85,12 +86,16 @@ def run_kind(site, speed, kind):
         first = visit(browser, server.url)
         if kind == "first" or first is None:
             return first
-        if kind == "offline":
-            server.stop()
-            throttle(browser, speed, offline=True)
         # A moment for a service worker to finish keeping the site after
         # the first visit, as between two visits of a person.
         time.sleep(5)
+        if kind == "offline":
+            server.stop()
+            throttle(browser, speed, offline=True)
+            # The browser's HTTP cache emptied (the service worker's cache
+            # is storage of the site's, and stays): whatever shows now came
+            # from the service worker.
+            browser.send("Network.clearBrowserCache")
         # Offline, everything is at hand or nothing comes: no need to wait
         # as long as for the network.
         return visit(browser, server.url, 60 if kind == "offline" else TIMEOUT)

@@ -70,18 +70,13 @@ void TApplication::adopt(QWidget *window)
     m_forms.push_back(window);
 }
 
-void TApplication::ShowMainForm()
+int TApplication::Run()
 {
     // At its own size and centred: a plain show() makes every window fill
     // the page in a browser.
     if (QWidget *main = mainForm())
         main->showNormal();
     markEventLoopStarted();
-}
-
-int TApplication::Run()
-{
-    ShowMainForm();
     return exec();
 }
 

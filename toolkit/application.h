@@ -41,9 +41,6 @@ public:
 
     // Shows the main window and runs the event loop until it is closed.
     int Run();
-    // Shows the main window, for a caller whose event loop is not exec():
-    // the page's own, in a browser.
-    void ShowMainForm();
 
     bool notify(QObject *receiver, QEvent *event) override;
 

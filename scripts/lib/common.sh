@@ -162,6 +162,12 @@ cross_build() {
     shift 2
     cmake -S . -B "$build_dir/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" >/dev/null
     cmake --build "$build_dir/host" --target "${host_targets[@]}"
+    # CMake keeps the Qt it found first: a folder configured with another Qt
+    # (a new cache key) is configured afresh.
+    local cache=$build_dir/CMakeCache.txt
+    if [ -f "$cache" ] && ! grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" "$cache"; then
+        rm -rf "$cache" "$build_dir/CMakeFiles"
+    fi
     "$qt_prefix/bin/qt-cmake" -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVIZMORA_HOST_ASSETGEN="$PWD/$build_dir/host/assets/vizmora-assetgen" \
         -DVIZMORA_WARNINGS_AS_ERRORS="${VIZMORA_WARNINGS_AS_ERRORS:-ON}" "$@"

@@ -145,6 +145,9 @@ def run(site):
         if origin is None:
             raise Failure("no main window within 90 s; console: " + " | ".join(browser.console[-10:]))
         session.wx, session.wy = round(origin[0]), round(origin[1])
+        # The program is out of every reader's reach until the
+        # photosensitivity warning is dismissed, as a person does first.
+        browser.evaluate("document.getElementById('understood')?.click()")
         time.sleep(1.0)
 
         pressed = browser.evaluate(WINDOW_ROOT + """

@@ -469,17 +469,23 @@ def main():
     arguments = parser.parse_args()
     results, failures = {}, []
     for name in arguments.engines.split(","):
-        try:
-            results[name] = run(name, arguments.site, arguments.shots)
-        except Failure as failure:
-            print("FAIL:", failure, flush=True)
-            failures.append(name)
-        except Exception:
-            # A browser that would not start or answer fails its own
-            # session only.
-            traceback.print_exc()
-            print(f"FAIL: {name}: the session broke off", flush=True)
-            failures.append(name)
+        # A browser that would not start or answer (its driver's fault, not
+        # the page's) gets one more session; a second one that breaks off
+        # fails that engine only. A failed check is never run again.
+        for attempt in (1, 2):
+            try:
+                results[name] = run(name, arguments.site, arguments.shots)
+            except Failure as failure:
+                print("FAIL:", failure, flush=True)
+                failures.append(name)
+            except Exception:
+                traceback.print_exc()
+                if attempt == 1:
+                    print(f"{name}: the session broke off; one more", flush=True)
+                    continue
+                print(f"FAIL: {name}: the session broke off", flush=True)
+                failures.append(name)
+            break
     print("\nengine    first window  at 50 ms: period  changes seen: median (range)  in turn"
           "  frames/s  at 999 ms  session")
     for name, m in results.items():

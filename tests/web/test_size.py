@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The weight of the browser page: what a compressing host sends for
-everything the page loads stays under its ceiling, and every file worth
+everything the page loads stays under its limit, and every file worth
 compressing carries its brotli and gzip copies, which unpack to the file.
 
 The page is loaded in headless Chromium from scripts/lib/siteserver.py; the
@@ -25,15 +25,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 
-# Bytes, in decimal megabytes. The goal is 4.5 MB. The program's own cuts
-# (size-optimised code, subset fonts, recompressed pictures) bring the .wasm
-# to 4.77 MB and the whole site, which the service worker keeps, to about
-# 5.06 MB; the rest has to come from a Qt built for size. Until then the test
-# holds the page under a ceiling just above today's weight, so that a lost
-# cut (fonts embedded whole, pictures or copies missing) fails it, and prints
-# how far the page is from the goal.
-GOAL = 4_500_000
-LIMIT = 5_150_000
+# Bytes, in decimal megabytes: a page that a phone's connection brings in a
+# few seconds sends at most 4.5 MB, and aims for 4. The count includes what
+# the service worker keeps beside the page (icons, licence texts).
+LIMIT = 4_500_000
+AIM = 4_000_000
 # What the site's build compresses (packaging/web/Precompress.cmake).
 COMPRESSED_TYPES = {".wasm", ".js", ".mjs", ".html", ".css", ".json", ".webmanifest", ".svg",
                     ".txt", ".xml", ".ico", ".map"}
@@ -130,8 +126,8 @@ def main(argv):
             compressed, raw = counted_size(site, path)
             total += compressed
             print(f"   {path:40} {raw:>12,} {compressed:>12,}")
-        print(f"-- the page loads {total:,} bytes compressed ({total / 1e6:.2f} MB); the ceiling is "
-              f"{LIMIT:,}, the goal {GOAL:,} ({(total - GOAL) / 1e6:+.2f} MB from it)")
+        print(f"-- the page loads {total:,} bytes compressed ({total / 1e6:.2f} MB); the limit is "
+              f"{LIMIT:,}, the aim {AIM:,} ({(total - AIM) / 1e6:+.2f} MB from it)")
         if total > LIMIT:
             raise Failure(f"the page weighs {total:,} bytes, above {LIMIT:,}")
     except Failure as failure:
