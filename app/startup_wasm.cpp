@@ -32,11 +32,15 @@ int runProgram(int &argc, char **argv, SetUp setUp)
     // While exec() is left that way, Qt's event loop warns on the console of
     // an exception thrown from an event handler, which this one is not; the
     // program's own exceptions never get that far (TApplication::notify).
-    // Only that warning, and only while exec() is left, is dropped.
+    // Only that warning, and only while exec() is left, is dropped. (Returning
+    // from main() without exec() avoids the warning, but then Qt's browser
+    // accessibility fails as soon as a screen reader is switched on.)
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.startsWith(QLatin1String("Qt has caught an exception thrown from an event handler")))
+            static const QLatin1String unwinding(
+                "Qt has caught an exception thrown from an event handler");
+            if (!message.startsWith(unwinding))
                 previous(type, context, message);
         });
     const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
