@@ -280,6 +280,7 @@ def session(browser, url, shots):
     started = time.monotonic()
     browser.navigate(url)
     main = None
+    first_shown = None
     understood_at = None
     while time.monotonic() - started < 90:
         # The photosensitivity warning stays until it is dismissed; a page
@@ -303,13 +304,18 @@ def session(browser, url, shots):
             # tooltip opens there.
             browser.move(2, 2)
             understood_at = time.monotonic()
-        if shown:
+        if shown and first_shown is None:
+            first_shown = time.monotonic()
+        # A click that came before the page's script listened to the button
+        # is lost: it is pressed again until the warning has gone.
+        if shown and not button:
             main = shown[0]
             break
         time.sleep(0.1)
     if main is None:
-        raise Failure("no main window within 90 s; console: " + " | ".join(browser.messages()[-10:]))
-    measured["first window"] = time.monotonic() - started
+        raise Failure("no main window, or the warning still over it, within 90 s; console: "
+                      + " | ".join(browser.messages()[-10:]))
+    measured["first window"] = first_shown - started
     # WebKit shows the window first some pixels off its place and moves it
     # there a moment later: the checks take it once it holds still.
     settle = time.monotonic() + 5
