@@ -140,8 +140,9 @@ inline IndicatorPixels indicatorPixels(QRadioButton *button)
 }
 
 // What keeps a radio button's indicator from standing out on the white bar,
-// or an empty text: a ring at least 3:1 against the white, and inside it a
-// dot at least 3:1 when the button is checked, nothing when it is not.
+// or an empty text when nothing does. It stands out with a ring at least 3:1
+// against the white, and inside it a dot at least 3:1 when the button is
+// checked, nothing when it is not.
 inline QString indicatorProblem(QRadioButton *button)
 {
     const QRgb white = qRgb(255, 255, 255);
