@@ -109,6 +109,13 @@ private:
 private slots:
     void initTestCase()
     {
+#ifndef VIZMORA_ASAN
+        // Freed blocks that glibc keeps in its per-thread cache still count
+        // as in use, so with the cache on the count drifts by kilobytes.
+        if (!qgetenv("GLIBC_TUNABLES").contains("glibc.malloc.tcache_count=0"))
+            QSKIP("the heap is counted exactly only with glibc's per-thread cache off: run with "
+                  "GLIBC_TUNABLES=glibc.malloc.tcache_count=0, as ctest does");
+#endif
         quietRepeatedQtWarnings();
         Form1->Timer1->blockSignals(true);
         Form1->show();
@@ -121,12 +128,13 @@ private slots:
         const qint64 growth = growthOver(rounds, [this](int i) { session(i); });
         qInfo("%d sessions, heap growth %lld bytes", rounds, growth);
         // The sanitizer's count is exact: not a byte may stay behind. The C
-        // library's drifts by a few bytes a session with the allocator's own
-        // rounding, so there a leak shows from eight bytes a session.
+        // library's, without its per-thread cache, moves by a block or two
+        // as Qt's own lists grow and shrink; one block of 32 bytes kept by
+        // every eighth session alone would be 4000.
 #ifdef VIZMORA_ASAN
         constexpr qint64 allowed = 0;
 #else
-        constexpr qint64 allowed = 8 * rounds;
+        constexpr qint64 allowed = 1024;
 #endif
         QVERIFY2(growth <= allowed, qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(growth)));
         QCOMPARE(AuraLevel, 0);
