@@ -1,9 +1,20 @@
 #pragma once
 
-// A browser offers a program none of the machine's fonts, and Qt for
-// WebAssembly brings only DejaVu Sans, wider than the Arial the layouts
-// name, so captions would be cut. The browser build embeds Liberation Sans,
-// which has Arial's metrics, under :/fonts and lets it stand in for Arial;
-// the default font gets the desktops' size. On the desktops the system's own
-// font configuration does the same.
+// A browser offers a program none of the machine's fonts. The browser build
+// embeds, under :/fonts, Liberation Sans, which has the metrics of the Arial
+// the layouts name (so captions are not cut), and DejaVu Sans, the font Qt
+// for WebAssembly uses for everything else and falls back to for characters
+// the others lack. Both are cut down to Latin-1; the page fetches the whole
+// DejaVu Sans once the program runs, and it takes the cut-down copy's place
+// (replaceBundledFont, which the page calls as vizmoraReplaceFont). The
+// default font gets the desktops' size. On the desktops the system's own
+// font configuration does all of this.
 void useBundledFonts();
+
+#include <QByteArray>
+
+// Registers a whole font that the page fetched, in place of the embedded
+// cut-down copy of the same family and style; false if Qt cannot read it.
+// Data that comes before useBundledFonts() waits for it (and is taken for
+// readable until then).
+bool replaceBundledFont(const QByteArray &data);

@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # Pictures are compressed already; below 1 KiB a host's headers outweigh
 # what compression saves.
-set(compressed_types wasm js mjs html css json webmanifest svg txt xml ico map)
+set(compressed_types wasm js mjs html css json webmanifest svg txt xml ico map ttf otf)
 set(smallest 1024)
 
 # Keeps CACHED.SUFFIX: the output of the command that follows, which writes

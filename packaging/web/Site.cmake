@@ -22,6 +22,10 @@ endforeach()
 if(NOT font_licences)
     message(FATAL_ERROR "The Liberation fonts' licence text was not found: the site ships it with the fonts")
 endif()
+set(dejavu_licence /usr/share/doc/fonts-dejavu-core/copyright)
+if(NOT EXISTS ${dejavu_licence})
+    message(FATAL_ERROR "The DejaVu fonts' licence text was not found: the site ships it with the font")
+endif()
 
 find_program(VIZMORA_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(VIZMORA_GZIP gzip NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -29,7 +33,7 @@ find_program(VIZMORA_GZIP gzip NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site_dir}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}/licenses/qt ${site_dir}/licenses/fonts
-        ${site_dir}/icons
+        ${site_dir}/icons ${site_dir}/fonts
     COMMAND ${CMAKE_COMMAND} -E copy
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.js
         $<TARGET_FILE_DIR:vizmora_simulator>/vizmora-simulator.wasm
@@ -51,6 +55,10 @@ add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E rename ${site_dir}/licenses/qt/debian-copyright
         ${site_dir}/licenses/qt/debian-copyright.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${font_licences} ${site_dir}/licenses/fonts/liberation-fonts.txt
+    # The whole font that the page fetches once the program runs, in place
+    # of the program's Latin-1 copy: the characters people type beyond it.
+    COMMAND ${CMAKE_COMMAND} -E copy ${VIZMORA_FONT_DejaVuSans_ttf} ${site_dir}/fonts/
+    COMMAND ${CMAKE_COMMAND} -E copy ${dejavu_licence} ${site_dir}/licenses/fonts/dejavu-fonts.txt
     COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${site_dir} -DTEMPLATE_DIR=${CMAKE_CURRENT_LIST_DIR}
         -DPROJECT_VERSION=${PROJECT_VERSION} -DPROJECT_DESCRIPTION=${PROJECT_DESCRIPTION}
         -DVIZMORA_WEB_JS=${VIZMORA_WEB_JS} -DVIZMORA_WEB_WASM=${VIZMORA_WEB_WASM}

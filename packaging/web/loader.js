@@ -193,6 +193,33 @@
         }
     }
 
+    // The program embeds its fonts cut down to Latin-1, which is every text
+    // of its own; Qt draws other characters a person types from DejaVu Sans,
+    // whose whole file (0.3 MB as a host sends it) comes once the program
+    // runs, so that the window does not wait for it. Without it, such
+    // characters show as boxes and nothing else changes.
+    // <html data-fonts> says how it went: loading, whole or latin1.
+    const FULL_FONTS = ['fonts/DejaVuSans.ttf'];
+
+    async function loadFullFonts(instance) {
+        root.dataset.fonts = 'loading';
+        let whole = true;
+        for (const file of FULL_FONTS) {
+            try {
+                const response = await fetch(file);
+                if (!response.ok)
+                    throw new Error(`HTTP ${response.status} ${response.statusText}`);
+                const bytes = new Uint8Array(await response.arrayBuffer());
+                if (!instance.vizmoraReplaceFont(bytes))
+                    throw new Error('not a font file Qt can read');
+            } catch (error) {
+                whole = false;
+                console.warn(`Vizmora Simulator will draw only Latin-1 characters: ${file} did not load:`, error);
+            }
+        }
+        root.dataset.fonts = whole ? 'whole' : 'latin1';
+    }
+
     function registerServiceWorker() {
         // Only from a secure origin (https, or this machine); elsewhere the
         // page still works, but not offline.
@@ -259,7 +286,10 @@
             // The page around the program (fit.js) adds what it needs to
             // every start: the screen's density, touch, an empty container.
             const prepare = window.vizmoraFit ? window.vizmoraFit.prepare : config => config;
+            // The program's instance, which holds the functions it exports.
+            let instance = null;
             await qtLoad(prepare({
+                preRun: [module => { instance = module; }],
                 qt: {
                     module: Promise.resolve(compiled),
                     containerElements: [element('screen')],
@@ -269,6 +299,7 @@
                         element('progress').hidden = true;
                         loading.style.display = 'none';
                         registerServiceWorker();
+                        loadFullFonts(instance);
                     },
                     onExit: exit => {
                         // Before the program runs, the failure is said below.

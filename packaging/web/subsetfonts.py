@@ -6,7 +6,8 @@ The captions the program sets are built with QString::fromLatin1, so they
 cannot leave Latin-1; the texts of the .ui files and the sources are checked
 here, character by character, and the build stops if one does not fit. What
 a person types goes through Qt's font merging: a character missing here is
-drawn from the fallback font Qt for WebAssembly brings (DejaVu Sans).
+drawn from the whole DejaVu Sans, which the page fetches once the program
+runs and which then takes the place of its cut-down copy.
 
 Everything else in the fonts is kept (hinting, every layout feature, every
 name), so the characters that stay are drawn exactly as before.

@@ -44,6 +44,7 @@ TYPES = {
     ".svg": "image/svg+xml",
     ".png": "image/png",
     ".ico": "image/x-icon",
+    ".ttf": "font/ttf",
     ".txt": "text/plain; charset=utf-8",
 }
 

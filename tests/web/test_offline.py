@@ -4,6 +4,8 @@ manifest parses without complaint, names icons of the sizes it declares (one
 maskable, the picture inside the circle every launcher keeps), and the page
 is installable; after one visit the host is stopped and the page reloaded:
 the main window shows, from the service worker's cache, and Start works.
+Both times the page gets the whole DejaVu Sans after the window, and with
+it a character beyond Latin-1 typed into the help text is drawn, not boxed.
 
 Usage: test_offline.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -39,6 +41,12 @@ MAIN_WINDOW = """(() => {
     const r = canvas.getBoundingClientRect();
     return [Math.round(r.x), Math.round(r.y)];
 })()"""
+
+
+HELP_WINDOW = MAIN_WINDOW.replace("'Vizmora Simulator'", "'Help'")
+HELP_MENU = (73, 8)
+CTRL = 2
+WHOLE_FONTS = "document.documentElement.dataset.fonts === 'whole'"
 
 
 def wait_for(browser, what, probe, seconds):
@@ -118,6 +126,34 @@ def press_understood(browser):
         "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
 
 
+def check_typed_beyond_latin1(browser, x, y, shots):
+    """The help text replaced by three characters no font has, then by three
+    Cyrillic ones: with the whole DejaVu Sans the second are letters, without
+    it both are the same boxes. The caret waits before the first character,
+    left of what is compared."""
+    print("-- a character beyond Latin-1 typed into the help text is drawn", flush=True)
+    browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
+    time.sleep(0.3)
+    browser.press("ArrowDown")
+    browser.press("Enter")
+    hx, hy = wait_for(browser, "the help window", lambda: browser.evaluate(HELP_WINDOW), 5)
+    browser.click(hx + 200, hy + 100)
+
+    def replace_text(text):
+        browser.key("a", "KeyA", virtual=65, modifiers=CTRL)
+        browser.type_text(text)
+        browser.press("Home")
+        time.sleep(0.5)
+        return browser.screenshot(hx + 8, hy, 120, 40)
+
+    boxes = replace_text("\u4e2d\u4e2d\u4e2d")
+    letters = replace_text("\u0416\u0416\u0416")
+    if shots:
+        browser.screenshot().save(os.path.join(shots, "offline-help-cyrillic.png"))
+    if ImageChops.difference(boxes, letters).getbbox() is None:
+        raise Failure("Cyrillic letters typed into the help text look like characters no font has")
+
+
 def run(site, shots=None):
     server = siteserver.start(site)
     browser = Browser()
@@ -126,6 +162,7 @@ def run(site, shots=None):
         browser.send("Page.navigate", url=server.url)
         wait_for(browser, "main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90)
         check_manifest(site, browser)
+        wait_for(browser, "the whole font after the window", lambda: browser.evaluate(WHOLE_FONTS), 30)
         browser.evaluate("navigator.serviceWorker.ready.then(r => { window.workerReady = true; })")
         wait_for(browser, "an active service worker", lambda: browser.evaluate("window.workerReady === true"), 60)
 
@@ -148,6 +185,8 @@ def run(site, shots=None):
                  .point(lambda v: 255 if v > 24 else 0).getbbox(), 5)
         if shots:
             browser.screenshot().save(os.path.join(shots, "offline-started.png"))
+        wait_for(browser, "the whole font offline", lambda: browser.evaluate(WHOLE_FONTS), 30)
+        check_typed_beyond_latin1(browser, x, y, shots)
         print("PASS")
     finally:
         browser.close()

@@ -339,6 +339,8 @@ def session(browser, url, shots):
     title = browser.evaluate("document.title")
     if title != MAIN_TITLE:
         raise Failure(f"page title '{title}'")
+    page.wait_for(lambda: browser.evaluate("document.documentElement.dataset.fonts === 'whole'"), 30,
+                  "the whole DejaVu Sans did not take its Latin-1 copy's place")
     centre = (main["x"] + main["w"] / 2, main["y"] + main["h"] / 2)
     page.wait_for(lambda: browser.evaluate(
         "document.getElementById('screen').contains(document.elementFromPoint(%f, %f))" % centre),

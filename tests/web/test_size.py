@@ -32,7 +32,7 @@ LIMIT = 4_500_000
 AIM = 4_000_000
 # What the site's build compresses (packaging/web/Precompress.cmake).
 COMPRESSED_TYPES = {".wasm", ".js", ".mjs", ".html", ".css", ".json", ".webmanifest", ".svg",
-                    ".txt", ".xml", ".ico", ".map"}
+                    ".txt", ".xml", ".ico", ".map", ".ttf", ".otf"}
 SMALLEST = 1024
 
 WINDOW_SHOWN = """
