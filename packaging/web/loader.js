@@ -130,6 +130,21 @@
         });
     }
 
+    // The page's head asks for the .wasm before this script has come; the
+    // first load takes that download over, and its abort reaches it. A new
+    // attempt fetches anew.
+    function fetchWasm(file, signal) {
+        const early = window.vizmoraEarlyWasm;
+        if (!early || early.file !== file)
+            return fetch(file, { signal });
+        window.vizmoraEarlyWasm = null;
+        if (signal.aborted)
+            early.controller.abort(signal.reason);
+        else
+            signal.addEventListener('abort', () => early.controller.abort(signal.reason), { once: true });
+        return early.response;
+    }
+
     // The .wasm file is fetched here, once, and its bytes counted on the way
     // to the compiler. Handing them over as a Response of type
     // application/wasm keeps streaming compilation (compiling while the bytes
@@ -138,7 +153,7 @@
     async function compileModule(file, total, signal, dog, isStalled, onArrived) {
         let response;
         try {
-            response = await fetch(file, { signal });
+            response = await fetchWasm(file, signal);
         } catch (error) {
             throw isStalled() ? failures.stalled(file) : failures.offline(file, error);
         }
@@ -299,7 +314,6 @@
                         element('progress').hidden = true;
                         loading.style.display = 'none';
                         registerServiceWorker();
-                        loadFullFonts(instance);
                     },
                     onExit: exit => {
                         // Before the program runs, the failure is said below.
@@ -313,6 +327,10 @@
                     },
                 },
             }));
+            // qtLoad returns once the program's main() has made its windows
+            // and handed the event loop to the browser.
+            if (root.dataset.state === 'running')
+                loadFullFonts(instance);
         } catch (error) {
             console.error(error);
             if (root.dataset.state === 'ended')

@@ -38,8 +38,10 @@ FAILURES = [
      f"could not load: its file {PROGRAM} is missing from this web site", "HTTP 404", False),
     (".wasm missing", {"/" + WASM: "missing"}, False,
      f"could not load: its file {WASM} is missing from this web site", "HTTP 404", False),
+    # The page's head starts the .wasm's download before loader.js counts
+    # it: a break that comes first is said without how much had come.
     (".wasm cut short", {"/" + WASM: "truncate:300000"}, False,
-     "The download of Vizmora Simulator broke off after", WASM, False),
+     "The download of Vizmora Simulator broke off", WASM, False),
     (".wasm garbled", {}, True,
      "Vizmora Simulator arrived damaged and cannot run. Reload the page", "CompileError", False),
     (".wasm stalled", {"/" + WASM: "stall:300000"}, False,

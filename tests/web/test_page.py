@@ -341,6 +341,10 @@ def session(browser, url, shots):
         raise Failure(f"page title '{title}'")
     page.wait_for(lambda: browser.evaluate("document.documentElement.dataset.fonts === 'whole'"), 30,
                   "the whole DejaVu Sans did not take its Latin-1 copy's place")
+    time.sleep(0.3)
+    now = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+    if not now or now[0] != main:
+        raise Failure(f"the main window moved once the whole font came: from {main} to {now}")
     centre = (main["x"] + main["w"] / 2, main["y"] + main["h"] / 2)
     page.wait_for(lambda: browser.evaluate(
         "document.getElementById('screen').contains(document.elementFromPoint(%f, %f))" % centre),
@@ -454,9 +458,22 @@ def run(name, site, shots):
     try:
         server = siteserver.start(site_for(browser, site, scratch))
         measured = session(browser, server.url, shots)
+        # The page's head asks for the .wasm and loader.js takes that
+        # download over: one request until the program runs and registers
+        # its service worker, which keeps the site in a request of its own.
+        paths = [r["path"] for r in server.requests]
+        before_worker = paths[:paths.index("/sw.js")] if "/sw.js" in paths else paths
+        asked = sum(path.endswith(".wasm") for path in before_worker)
+        if asked != 1:
+            raise Failure(f"the page asked for the .wasm {asked} times")
         messages = browser.messages()
         print(f"{len(messages)} console messages" + "".join("\n   " + m[:200] for m in messages[-5:]))
     except Failure as failure:
+        if shots:
+            try:
+                browser.screenshot().save(os.path.join(shots, f"{name}-failed.png"))
+            except Exception as error:  # the browser may be what failed
+                print(f"no screenshot of the failure: {error}")
         messages = browser.messages()
         raise Failure(f"{name}: {failure}" + "".join("\n   console: " + m[:300] for m in messages[-8:]))
     finally:
