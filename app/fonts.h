@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // A browser offers a program none of the machine's fonts. The browser build
 // embeds, under :/fonts, Liberation Sans, which has the metrics of the Arial
 // the layouts name (so captions are not cut), and DejaVu Sans, the font Qt
@@ -10,8 +12,6 @@
 // default font gets the desktops' size. On the desktops the system's own
 // font configuration does all of this.
 void useBundledFonts();
-
-#include <QByteArray>
 
 // Registers a whole font that the page fetched, in place of the embedded
 // cut-down copy of the same family and style; false if Qt cannot read it.

@@ -225,6 +225,9 @@
                 if (!response.ok)
                     throw new Error(`HTTP ${response.status} ${response.statusText}`);
                 const bytes = new Uint8Array(await response.arrayBuffer());
+                // A program that has ended in the meantime takes no font.
+                if (root.dataset.state !== 'running' || runningInstance !== instance)
+                    return;
                 if (!instance.vizmoraReplaceFont(bytes))
                     throw new Error('not a font file Qt can read');
             } catch (error) {
@@ -246,6 +249,7 @@
 
     let compiled = null;
     let running = null;
+    let runningInstance = null;
 
     async function load() {
         const loading = element('loading');
@@ -329,8 +333,10 @@
             }));
             // qtLoad returns once the program's main() has made its windows
             // and handed the event loop to the browser.
-            if (root.dataset.state === 'running')
+            if (root.dataset.state === 'running') {
+                runningInstance = instance;
                 loadFullFonts(instance);
+            }
         } catch (error) {
             console.error(error);
             if (root.dataset.state === 'ended')
