@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QString>
+#include <QStringList>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -157,4 +158,45 @@ inline QString indicatorProblem(QRadioButton *button)
     if (!button->isChecked() && contrast(centre, white) >= 1.5)
         return what + ": the inside is " + QColor(centre).name();
     return {};
+}
+
+// The texts on the white bar, each of which must stand out at least 4.5:1
+// from what lies behind it, and, where lightGround says, that ground must be
+// light too: the bar itself, or a button or field drawn as on a light bar.
+// The stage label (Label1) is left out, its colours being its own, and so
+// are disabled controls, dimmed on purpose: each counts in the state where
+// it is enabled. Gives the names of the texts checked and what keeps any of
+// them from standing out.
+struct BarTexts
+{
+    QStringList checked;
+    QStringList problems;
+};
+
+inline BarTexts barTexts(QWidget *bar, bool lightGround)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    BarTexts texts;
+    for (QWidget *item : bar->findChildren<QWidget *>()) {
+        if (item->objectName() == QLatin1String("Label1") || textOf(item).isEmpty()
+            || !item->isEnabled() || item->width() == 0)
+            continue;
+        texts.checked << item->objectName();
+        const TextPixels pixels = textPixels(item);
+        const int ink = strongestPixel(pixels);
+        if (ink < 0) {
+            texts.problems << item->objectName() + " shows no text";
+            continue;
+        }
+        const QRgb shown = pixels.shown[ink];
+        const QRgb behind = pixels.behind[ink];
+        const QString what = QStringLiteral("%1: %2 on %3")
+                                 .arg(item->objectName(), QColor(shown).name(), QColor(behind).name());
+        const double ratio = contrast(shown, behind);
+        if (ratio < 4.5)
+            texts.problems << what + QStringLiteral(" is %1:1").arg(ratio, 0, 'f', 2);
+        if (lightGround && contrast(behind, white) >= 1.5)
+            texts.problems << what + QStringLiteral(", a dark ground on the white bar");
+    }
+    return texts;
 }

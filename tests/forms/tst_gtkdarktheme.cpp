@@ -44,38 +44,17 @@ private slots:
     }
 
     // Every text on the white bar stands out at least 4.5:1 from what lies
-    // behind it, and that is light: the bar itself, or a button or field
-    // drawn as on a light bar. The stage label's colours are its own, and a
-    // control counts in the state where it is enabled.
+    // behind it, and that is light: the dark theme's buttons and fields are
+    // drawn as on a light bar.
     void barTextsStandOut()
     {
         QFETCH(bool, running);
         if (running)
             QTest::mouseClick(control<QWidget>(form.get(), "BitBtn1"), Qt::LeftButton);
 
-        const QRgb white = qRgb(255, 255, 255);
-        auto *bar = control<QWidget>(form.get(), "GroupBox1");
-        QStringList checked;
-        for (QWidget *item : bar->findChildren<QWidget *>()) {
-            if (item->objectName() == QLatin1String("Label1") || textOf(item).isEmpty()
-                || !item->isEnabled() || item->width() == 0)
-                continue;
-            const TextPixels pixels = textPixels(item);
-            const int ink = strongestPixel(pixels);
-            QVERIFY2(ink >= 0, qPrintable(item->objectName() + " shows no text"));
-            const QRgb shown = pixels.shown[ink];
-            const QRgb behind = pixels.behind[ink];
-            const QString what = QStringLiteral("%1: %2 on %3")
-                                     .arg(item->objectName(), QColor(shown).name(),
-                                          QColor(behind).name());
-            const double ratio = contrast(shown, behind);
-            QVERIFY2(ratio >= 4.5,
-                     qPrintable(what + QStringLiteral(" is %1:1").arg(ratio, 0, 'f', 2)));
-            QVERIFY2(contrast(behind, white) < 1.5,
-                     qPrintable(what + QStringLiteral(", a dark ground on the white bar")));
-            checked << item->objectName();
-        }
-        QCOMPARE(checked.size(), running ? 5 : 6);
+        const BarTexts texts = barTexts(control<QWidget>(form.get(), "GroupBox1"), true);
+        QVERIFY2(texts.problems.isEmpty(), qPrintable(texts.problems.join(QStringLiteral("; "))));
+        QCOMPARE(texts.checked.size(), running ? 5 : 6);
     }
 
     void sideIndicatorsStandOut_data()

@@ -323,10 +323,7 @@ private slots:
     }
 
     // The bar stays white in every scheme, so what is written on it must stay
-    // readable: at least 4.5:1 against what lies behind each text. The stage
-    // label is left out: its colours are its own in every scheme. Disabled
-    // captions are dimmed on purpose; each control is checked in the state
-    // where it is enabled.
+    // readable: at least 4.5:1 against what lies behind each text.
     void topBarTextsStandOutInDarkScheme()
     {
         QFETCH(bool, running);
@@ -335,24 +332,9 @@ private slots:
         if (running)
             QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
 
-        auto *bar = form->findChild<QWidget *>("GroupBox1");
-        QStringList checked;
-        for (QWidget *control : bar->findChildren<QWidget *>()) {
-            if (control->objectName() == QLatin1String("Label1") || textOf(control).isEmpty()
-                || !control->isEnabled() || control->width() == 0)
-                continue;
-            const TextPixels pixels = textPixels(control);
-            const int ink = strongestPixel(pixels);
-            QVERIFY2(ink >= 0, qPrintable(control->objectName() + " shows no text"));
-            const double ratio = contrast(pixels.shown[ink], pixels.behind[ink]);
-            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
-                                                  .arg(control->objectName(),
-                                                       QColor(pixels.shown[ink]).name(),
-                                                       QColor(pixels.behind[ink]).name())
-                                                  .arg(ratio, 0, 'f', 2)));
-            checked << control->objectName();
-        }
-        QCOMPARE(checked.size(), running ? 5 : 6);
+        const BarTexts texts = barTexts(form->findChild<QWidget *>("GroupBox1"), false);
+        QVERIFY2(texts.problems.isEmpty(), qPrintable(texts.problems.join(QStringLiteral("; "))));
+        QCOMPARE(texts.checked.size(), running ? 5 : 6);
     }
 
     void statedColoursStayReadable_data()
