@@ -100,7 +100,22 @@
         return box;
     }
 
-    let fittedWindows = '';
+    let fittedWindows = '', fittedBox = '';
+
+    // Until a person drags a window by its title bar the page keeps the
+    // windows centred, also when Qt itself moves or resizes them (it shows
+    // the main window first at a provisional size and place). After a drag
+    // they stay where the person put them, as long as they lie whole on the
+    // page.
+    let draggedByPerson = false;
+    screen.addEventListener('pointerdown', event => {
+        const path = event.composedPath();
+        if (path.some(n => n.classList && n.classList.contains('title-bar'))
+                && !path.some(n => n.classList && n.classList.contains('image-button')))
+            draggedByPerson = true;
+    }, { capture: true });
+
+    const boxKey = box => [box.left, box.top, box.right, box.bottom].join(' ');
 
     function refit(force) {
         const windows = shownWindows();
@@ -115,18 +130,19 @@
             height = Math.floor(viewHeight / scale);
         } else {
             const box = windowsBox(windows);
+            fittedBox = boxKey(box);
             const boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
             scale = Math.min(1, viewWidth / boxWidth, viewHeight / boxHeight);
-            // Where the box already lies whole on the page at this scale it
-            // stays where it is (a window the person moved is not moved
-            // back); otherwise it is centred.
+            // Where the box already lies whole on the page at this scale
+            // and a person has placed it, it stays where it is; otherwise
+            // it is centred.
             x = fit.x;
             y = fit.y;
             const seenLeft = x + box.left * scale, seenTop = y + box.top * scale;
             const whole = scale === fit.scale && seenLeft >= -0.5 && seenTop >= -0.5
                 && seenLeft + boxWidth * scale <= viewWidth + 0.5
                 && seenTop + boxHeight * scale <= viewHeight + 0.5;
-            if (!whole || force) {
+            if (!whole || force || !draggedByPerson) {
                 x = Math.round((viewWidth - boxWidth * scale) / 2 - box.left * scale);
                 y = Math.round((viewHeight - boxHeight * scale) / 2 - box.top * scale);
             }
@@ -175,11 +191,13 @@
         }, { once: true });
     }
 
-    // Windows that show or close change what must be seen; a window moved
-    // by its title bar does not.
+    // Windows that show or close change what must be seen, and so do Qt's
+    // own moves and resizes until a person has dragged a window.
     const windowWatch = new MutationObserver(() => {
-        const key = shownWindows().map(w => w.id).join(' ');
-        if (key !== fittedWindows) {
+        const windows = shownWindows();
+        const key = windows.map(w => w.id).join(' ');
+        const moved = !draggedByPerson && windows.length > 0 && boxKey(windowsBox(windows)) !== fittedBox;
+        if (key !== fittedWindows || moved) {
             refit(false);
             if (focusWanted)
                 focusProgram();
@@ -286,6 +304,7 @@
         for (const input of document.body.querySelectorAll(':scope > input'))
             input.remove();
         dressed = false;
+        draggedByPerson = false;
         instance = null;
         config.qt = config.qt || {};
         // Qt passes on a change of its screen's density only when this is

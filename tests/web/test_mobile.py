@@ -11,7 +11,8 @@ the first, the help window opens by taps on its menu, its text scrolls under
 a finger and a tap on its title bar's button closes it.
 On the desktop size the device pixel ratio changes after load and back, the
 window shrinks and grows back, the keyboard reaches the program without a
-first click, and after the main window is closed the page starts it again.
+first click, a window dragged by its title bar stays where it was put, and
+after the main window is closed the page starts it again.
 
 Usage: test_mobile.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -99,8 +100,10 @@ class Page:
             "(() => { const b = document.getElementById('understood');"
             " if (!b || getComputedStyle(b).display === 'none') return null;"
             " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"), 30)
-        if self.browser.evaluate("document.activeElement.id") != "understood":
-            raise Failure("the warning's button does not have the keyboard focus")
+        # The button takes the focus when fit.js has run, which may be a
+        # moment after the parser showed it.
+        wait_for("the warning's button with the keyboard focus",
+                 lambda: self.browser.evaluate("document.activeElement.id") == "understood", 5)
         time.sleep(1.5)  # the program loads behind the warning
         if self.main(wait=False) and self.visible_at(*button) != "understood":
             raise Failure("the program shows before the warning is dismissed")
@@ -201,6 +204,38 @@ def changed_box(before, after):
     difference = ImageChops.difference(before, after).convert("L").point(lambda v: 255 if v > 40 else 0)
     box = difference.getbbox()
     return (box[2] - box[0], box[3] - box[1]) if box else (0, 0)
+
+
+def check_drag(page):
+    """Until a person moves the main window the page keeps it centred; once
+    dragged by its title bar it stays there, also when the page changes size
+    while it still fits, and it still answers there."""
+    view_w, view_h = DESKTOP
+    frame = page.main()["frame"]
+    if abs(frame["x"] + frame["w"] / 2 - view_w / 2) > 1 or abs(frame["y"] + frame["h"] / 2 - view_h / 2) > 1:
+        raise Failure(f"the main window {frame} is not centred on the page of {view_w} x {view_h}")
+    x, y = frame["x"] + frame["w"] / 3, frame["y"] + 11
+    dx, dy = -150, -100
+    page.browser.mouse("mouseMoved", x, y)
+    page.browser.mouse("mousePressed", x, y, buttons=1, button="left", count=1)
+    for i in range(1, 11):
+        page.browser.mouse("mouseMoved", x + dx * i / 10, y + dy * i / 10, buttons=1, button="left")
+    page.browser.mouse("mouseReleased", x + dx, y + dy, button="left", count=1)
+    page.browser.mouse("mouseMoved", 1, 1)
+    placed = (frame["x"] + dx, frame["y"] + dy)
+    wait_for("the main window where it was dragged", lambda: (lambda f: abs(f["x"] - placed[0]) <= 2
+             and abs(f["y"] - placed[1]) <= 2)(page.main()["frame"]), 5)
+    page.emulate(view_w - 80, view_h - 60, 1, mobile=False)
+    refitted(page, "smaller page after the drag")
+    frame = page.main()["frame"]
+    if abs(frame["x"] - placed[0]) > 2 or abs(frame["y"] - placed[1]) > 2:
+        raise Failure(f"the dragged window went back: at {frame['x']:.0f},{frame['y']:.0f},"
+                      f" put at {placed[0]:.0f},{placed[1]:.0f}")
+    page.press_control(START)
+    check_cycles(page, "dragged: Start")
+    page.press_control(STOP)
+    page.emulate(*DESKTOP, 1, mobile=False)
+    refitted(page, "desktop again after the drag")
 
 
 def check_touch(page, name):
@@ -351,6 +386,9 @@ def run(site, shots=None):
             check_cycles(page, f"{width} x {height}: Start")
             page.press_control(STOP)
             print(f"{width} x {height}: scale {scale:.3f}")
+
+        step("desktop: a window dragged by its title bar stays where it was put")
+        check_drag(page)
 
         step("desktop: the main window closed, the page starts the program again")
         x, y = browser.evaluate("""(() => {

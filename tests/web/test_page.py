@@ -147,8 +147,11 @@ class Page:
               .map(w => {
                 const name = w.querySelector('.window-name');
                 const canvas = w.querySelector('canvas.qt-window-content, canvas');
-                const frame = w.getBoundingClientRect();
-                const r = canvas ? canvas.getBoundingClientRect() : frame;
+                // getClientRects(): the page's own getBoundingClientRect()
+                // answers Qt in its untransformed pixels, not where the
+                // window shows.
+                const frame = w.getClientRects()[0];
+                const r = canvas ? canvas.getClientRects()[0] : frame;
                 return {title: name ? name.textContent : '', x: r.x, y: r.y, w: r.width, h: r.height,
                         fx: frame.x, fy: frame.y, fw: frame.width, fh: frame.height};
               })""") or []
@@ -430,7 +433,7 @@ def session(browser, url, shots):
     step("closing the main window ends the program with 0, the others with it")
     x, y = browser.evaluate(WINDOW_ROOT + """(() => {
         const buttons = mainWindow().querySelectorAll('.title-bar .image-button');
-        const r = buttons[buttons.length - 1].getBoundingClientRect();
+        const r = buttons[buttons.length - 1].getClientRects()[0];
         return [r.x + r.width / 2, r.y + r.height / 2];
       })()""")
     browser.click(x, y)
