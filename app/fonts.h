@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // A browser offers a program none of the machine's fonts. The browser build
 // embeds, under :/fonts, Liberation Sans, which has the metrics of the Arial
@@ -14,7 +15,7 @@
 void useBundledFonts();
 
 // Registers a whole font that the page fetched, in place of the embedded
-// cut-down copy of the same family and style; false if Qt cannot read it.
-// Data that comes before useBundledFonts() waits for it (and is taken for
+// cut-down copy of the same file name; false if Qt cannot read it. Data
+// that comes before useBundledFonts() waits for it (and is taken for
 // readable until then).
-bool replaceBundledFont(const QByteArray &data);
+bool replaceBundledFont(const QString &file, const QByteArray &data);

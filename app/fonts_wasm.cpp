@@ -1,67 +1,42 @@
 #include "fonts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QList>
-#include <QRawFont>
 #include <QString>
 
 #include <emscripten/bind.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
-struct BundledFont
-{
-    int id;
-    QString family;
-    QString style;
-};
-
-// The embedded fonts still registered, and whole fonts that arrived before
-// they were.
-QList<BundledFont> bundled;
-QList<QByteArray> early;
+// The embedded fonts still registered, by file name, and whole fonts that
+// arrived before they were.
+QHash<QString, int> bundled;
+QList<std::pair<QString, QByteArray>> early;
 bool ready = false;
 
-// Family and style as the font's own tables name them.
-bool describe(const QByteArray &data, QString *family, QString *style)
+bool replace(const QString &file, const QByteArray &data)
 {
-    const QRawFont raw(data, 12);
-    if (!raw.isValid())
-        return false;
-    *family = raw.familyName();
-    *style = raw.styleName();
-    return true;
-}
-
-bool replace(const QByteArray &data)
-{
-    QString family, style;
-    if (!describe(data, &family, &style))
-        return false;
     const int id = QFontDatabase::addApplicationFontFromData(data);
     if (id < 0)
         return false;
-    bundled.removeIf([&](const BundledFont &font) {
-        const bool same = font.family == family && font.style == style;
-        if (same)
-            QFontDatabase::removeApplicationFont(font.id);
-        return same;
-    });
+    if (bundled.contains(file))
+        QFontDatabase::removeApplicationFont(bundled.take(file));
     return true;
 }
 
-// The page hands over the fetched file's bytes (a Uint8Array arrives as a
-// std::string).
-bool replaceFromPage(const std::string &bytes)
+// The page hands over the fetched file's name and bytes (a Uint8Array
+// arrives as a std::string).
+bool replaceFromPage(const std::string &file, const std::string &bytes)
 {
-    return replaceBundledFont(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return replaceBundledFont(QString::fromStdString(file),
+                              QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 } // namespace
@@ -71,16 +46,11 @@ void useBundledFonts()
     // Every file the build embedded (app/CMakeLists.txt).
     const QDir embedded(QStringLiteral(":/fonts"));
     for (const QString &file : embedded.entryList(QDir::Files)) {
-        QFile source(embedded.filePath(file));
-        if (!source.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = source.readAll();
-        BundledFont font{QFontDatabase::addApplicationFontFromData(data), {}, {}};
-        if (font.id >= 0 && describe(data, &font.family, &font.style))
-            bundled.append(font);
+        const int id = QFontDatabase::addApplicationFont(embedded.filePath(file));
+        if (id >= 0)
+            bundled.insert(file, id);
     }
-    const auto isLiberation = [](const BundledFont &font) { return font.family == u"Liberation Sans"; };
-    if (std::any_of(bundled.cbegin(), bundled.cend(), isLiberation))
+    if (!bundled.isEmpty())
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     // Qt for WebAssembly's default font is larger than the 9 points desktops
     // give the controls that name no font of their own, which the layouts
@@ -90,17 +60,17 @@ void useBundledFonts()
     QGuiApplication::setFont(standard);
 
     ready = true;
-    for (const QByteArray &data : std::as_const(early))
-        replace(data);
+    for (const auto &[file, data] : std::as_const(early))
+        replace(file, data);
     early.clear();
 }
 
-bool replaceBundledFont(const QByteArray &data)
+bool replaceBundledFont(const QString &file, const QByteArray &data)
 {
     if (ready)
-        return replace(data);
+        return replace(file, data);
     // Qt reads fonts only once the application exists.
-    early.append(data);
+    early.append({file, data});
     return true;
 }
 

@@ -228,7 +228,7 @@
                 // A program that has ended in the meantime takes no font.
                 if (root.dataset.state !== 'running' || runningInstance !== instance)
                     return;
-                if (!instance.vizmoraReplaceFont(bytes))
+                if (!instance.vizmoraReplaceFont(file.split('/').pop(), bytes))
                     throw new Error('not a font file Qt can read');
             } catch (error) {
                 whole = false;
