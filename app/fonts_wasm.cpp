@@ -1,12 +1,15 @@
 #include "fonts.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <emscripten/bind.h>
 
@@ -21,6 +24,19 @@ QHash<QString, int> bundled;
 QList<std::pair<QString, QByteArray>> early;
 bool ready = false;
 
+// Text laid out before a whole font came keeps the glyphs it was shaped
+// with, boxes for the characters the cut-down copy lacked, until it is laid
+// out again: every widget is told that its font has changed, which lays out
+// the texts anew and leaves sizes as they were.
+void layOutTextsAgain()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        QEvent change(QEvent::FontChange);
+        QCoreApplication::sendEvent(widget, &change);
+    }
+}
+
 bool replace(const QString &file, const QByteArray &data)
 {
     const int id = QFontDatabase::addApplicationFontFromData(data);
@@ -28,6 +44,7 @@ bool replace(const QString &file, const QByteArray &data)
         return false;
     if (bundled.contains(file))
         QFontDatabase::removeApplicationFont(bundled.take(file));
+    layOutTextsAgain();
     return true;
 }
 

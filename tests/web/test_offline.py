@@ -5,7 +5,9 @@ maskable, the picture inside the circle every launcher keeps), and the page
 is installable; after one visit the host is stopped and the page reloaded:
 the main window shows, from the service worker's cache, and Start works.
 Both times the page gets the whole DejaVu Sans after the window, and with
-it a character beyond Latin-1 typed into the help text is drawn, not boxed.
+it a character beyond Latin-1 typed into the help text is drawn, not boxed;
+on the first visit the font is held back until such characters have been
+typed, and once it comes they are drawn without being typed again.
 
 Usage: test_offline.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -47,6 +49,21 @@ HELP_WINDOW = MAIN_WINDOW.replace("'Vizmora Simulator'", "'Help'")
 HELP_MENU = (73, 8)
 CTRL = 2
 WHOLE_FONTS = "document.documentElement.dataset.fonts === 'whole'"
+CJK, CYRILLIC = "\u4e2d\u4e2d\u4e2d", "\u0416\u0416\u0416"
+
+# A slow connection, for the whole font alone: the page's fetch of it waits
+# until the test calls releaseFont().
+HOLD_FONT = """(() => {
+    const fetchNow = window.fetch;
+    let release;
+    const released = new Promise(resolve => { release = resolve; });
+    window.releaseFont = release;
+    window.fetch = function (input, ...rest) {
+        const held = String(input && input.url || input).endsWith('/DejaVuSans.ttf');
+        return held ? released.then(() => fetchNow.call(this, input, ...rest))
+                    : fetchNow.call(this, input, ...rest);
+    };
+})();"""
 
 
 def wait_for(browser, what, probe, seconds):
@@ -126,32 +143,60 @@ def press_understood(browser):
         "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
 
 
+class HelpText:
+    """The help window opened by its menu, its text replaced by typing and
+    its first characters read back. The caret waits before the first
+    character, left of what is read."""
+
+    def __init__(self, browser, x, y):
+        self.browser = browser
+        browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
+        time.sleep(0.3)
+        browser.press("ArrowDown")
+        browser.press("Enter")
+        self.x, self.y = wait_for(browser, "the help window", lambda: browser.evaluate(HELP_WINDOW), 5)
+        browser.click(self.x + 200, self.y + 100)
+
+    def first_characters(self):
+        return self.browser.screenshot(self.x + 8, self.y, 120, 40)
+
+    def replace(self, text):
+        self.browser.key("a", "KeyA", virtual=65, modifiers=CTRL)
+        self.browser.type_text(text)
+        self.browser.press("Home")
+        time.sleep(0.5)
+        return self.first_characters()
+
+
 def check_typed_beyond_latin1(browser, x, y, shots):
     """The help text replaced by three characters no font has, then by three
     Cyrillic ones: with the whole DejaVu Sans the second are letters, without
-    it both are the same boxes. The caret waits before the first character,
-    left of what is compared."""
+    it both are the same boxes."""
     print("-- a character beyond Latin-1 typed into the help text is drawn", flush=True)
-    browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
-    time.sleep(0.3)
-    browser.press("ArrowDown")
-    browser.press("Enter")
-    hx, hy = wait_for(browser, "the help window", lambda: browser.evaluate(HELP_WINDOW), 5)
-    browser.click(hx + 200, hy + 100)
-
-    def replace_text(text):
-        browser.key("a", "KeyA", virtual=65, modifiers=CTRL)
-        browser.type_text(text)
-        browser.press("Home")
-        time.sleep(0.5)
-        return browser.screenshot(hx + 8, hy, 120, 40)
-
-    boxes = replace_text("\u4e2d\u4e2d\u4e2d")
-    letters = replace_text("\u0416\u0416\u0416")
+    help_text = HelpText(browser, x, y)
+    boxes = help_text.replace(CJK)
+    letters = help_text.replace(CYRILLIC)
     if shots:
         browser.screenshot().save(os.path.join(shots, "offline-help-cyrillic.png"))
     if ImageChops.difference(boxes, letters).getbbox() is None:
         raise Failure("Cyrillic letters typed into the help text look like characters no font has")
+
+
+def check_typed_before_whole_font(browser, x, y):
+    """Cyrillic letters typed while the whole font is held back are boxes,
+    and become letters when it comes, untouched."""
+    print("-- characters typed before the whole font came are drawn once it has", flush=True)
+    if browser.evaluate("document.documentElement.dataset.fonts") != "loading":
+        raise Failure("the whole font was not held back")
+    help_text = HelpText(browser, x, y)
+    boxes = help_text.replace(CJK)
+    if ImageChops.difference(boxes, help_text.replace(CYRILLIC)).getbbox() is not None:
+        raise Failure("Cyrillic letters are drawn before the whole font has come")
+    browser.evaluate("window.releaseFont()")
+    wait_for(browser, "the whole font after the window", lambda: browser.evaluate(WHOLE_FONTS), 30)
+    time.sleep(0.5)
+    if ImageChops.difference(boxes, help_text.first_characters()).getbbox() is None:
+        raise Failure("Cyrillic letters typed before the whole font came stay boxes after it came")
 
 
 def run(site, shots=None):
@@ -159,10 +204,13 @@ def run(site, shots=None):
     browser = Browser()
     try:
         print("-- first visit: the program runs and the service worker takes the site", flush=True)
+        hold = browser.send("Page.addScriptToEvaluateOnNewDocument", source=HOLD_FONT)["identifier"]
         browser.send("Page.navigate", url=server.url)
-        wait_for(browser, "main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90)
+        x, y = wait_for(browser, "main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90)
+        browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=hold)
         check_manifest(site, browser)
-        wait_for(browser, "the whole font after the window", lambda: browser.evaluate(WHOLE_FONTS), 30)
+        press_understood(browser)
+        check_typed_before_whole_font(browser, x, y)
         browser.evaluate("navigator.serviceWorker.ready.then(r => { window.workerReady = true; })")
         wait_for(browser, "an active service worker", lambda: browser.evaluate("window.workerReady === true"), 60)
 
