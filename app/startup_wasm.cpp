@@ -10,7 +10,7 @@
 // In a browser the event loop is the page's own: exec() hands control back to
 // it by an exception that unwinds main() and is not the program's to catch,
 // so only the steps before it are guarded. The application and its windows
-// live as long as the page: they are made on the heap and never destroyed.
+// are made on the heap and never destroyed.
 int runProgram(int &argc, char **argv, SetUp setUp)
 {
     vz::TApplication *application = nullptr;
@@ -21,10 +21,16 @@ int runProgram(int &argc, char **argv, SetUp setUp)
     } catch (...) {
         return startFailed(std::current_exception());
     }
-    // Closing the main window ends the program: the page is told, so that it
-    // can say so instead of showing nothing.
+    // Closing the main window ends the program. The runtime is marked as
+    // ended, as the C library's exit() would mark it, so that no timer of
+    // the program's or of Qt's calls into it again and the page can let the
+    // instance go. (exit() itself ends the program by an exception, which
+    // Qt's event handlers around this one would catch.) And the page is
+    // told, so that it can say so instead of showing nothing.
     QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
         EM_ASM({
+            if (typeof ABORT !== 'undefined')
+                ABORT = true;
             if (Module['onExit'])
                 Module['onExit'](0);
         });

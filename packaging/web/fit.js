@@ -41,6 +41,7 @@
     const nativeRect = Element.prototype.getBoundingClientRect;
     const nativeRatio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
     const deviceRatio = () => nativeRatio.get.call(window);
+    const pageMatchMedia = window.matchMedia.bind(window);
 
     function insideScreen(node) {
         for (let n = node; n; n = n.parentNode || n.host) {
@@ -183,7 +184,7 @@
     // media query; the query is made anew for each new ratio.
     function watchDensity() {
         const ratio = deviceRatio();
-        const query = matchMedia(`(resolution: ${ratio}dppx)`);
+        const query = pageMatchMedia(`(resolution: ${ratio}dppx)`);
         query.addEventListener('change', () => {
             densityHasChanged();
             refit(false);
@@ -289,10 +290,43 @@
             programShown();
         } else if (state === 'ended' || state === 'failed') {
             screen.inert = true;
-            if (state === 'ended')
+            if (state === 'ended') {
+                // An ended program takes no more calls.
+                instance = null;
+                removeProgramListeners();
                 restart.focus({ preventScroll: true });
+            }
         }
     }).observe(root, { attributes: true, attributeFilter: ['data-state'] });
+
+    // --- What an ended program leaves behind ---------------------------------
+
+    // Qt does not take its listeners off the window, the document, the
+    // visual viewport and the media queries it asks for when the program
+    // ends, and each of them keeps the ended instance, its memory included,
+    // for as long as the page lives: some 14 MB at every "Start again". The
+    // page notes the listeners added there from the start of a program
+    // (prepare()) and takes them off once it has ended. The page's own are
+    // added before, or to media queries of its own.
+    let programListeners = null;
+    function noteListeners(target) {
+        target.addEventListener = function (type, listener, options) {
+            if (programListeners)
+                programListeners.push([target, type, listener, options]);
+            return EventTarget.prototype.addEventListener.call(target, type, listener, options);
+        };
+        return target;
+    }
+    for (const target of [window, document, window.visualViewport]) {
+        if (target)
+            noteListeners(target);
+    }
+    window.matchMedia = query => noteListeners(pageMatchMedia(query));
+    function removeProgramListeners() {
+        for (const [target, type, listener, options] of programListeners || [])
+            EventTarget.prototype.removeEventListener.call(target, type, listener, options);
+        programListeners = null;
+    }
 
     // --- Starting Qt ---------------------------------------------------------
 
@@ -300,6 +334,8 @@
     // start of the program: a new start begins in an empty container, and
     // each instance is given what the page needs.
     function prepare(config) {
+        removeProgramListeners();
+        programListeners = [];
         screen.replaceChildren();
         for (const input of document.body.querySelectorAll(':scope > input'))
             input.remove();

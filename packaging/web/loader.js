@@ -123,9 +123,15 @@
             script.src = file;
             script.async = false;
             script.dataset.vizmoraFile = file;
-            script.onload = () => defines() ? resolve()
-                : reject(failures.damaged(file, 'the script ran but did not define what the page needs'));
-            script.onerror = () => whyScriptFailed(file).then(reject);
+            // The element stays in the page, its handlers do not: they hold
+            // the start that added them, and with it that start's program.
+            const settle = outcome => {
+                script.onload = script.onerror = null;
+                outcome();
+            };
+            script.onload = () => settle(() => defines() ? resolve()
+                : reject(failures.damaged(file, 'the script ran but did not define what the page needs')));
+            script.onerror = () => settle(() => whyScriptFailed(file).then(reject));
             document.head.append(script);
         });
     }

@@ -51,6 +51,7 @@ class Browser:
         self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
         self.ids = itertools.count(1)
         self.console = []
+        self.snapshot_chunks = []
         self.send("Runtime.enable")
         self.send("Page.enable")
 
@@ -72,6 +73,8 @@ class Browser:
             if message.get("method") == "Runtime.consoleAPICalled":
                 self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                              for a in message["params"]["args"]))
+            elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
+                self.snapshot_chunks.append(message["params"]["chunk"])
             elif message.get("method") == "Runtime.exceptionThrown":
                 self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
             if message.get("id") == ident:
@@ -84,6 +87,16 @@ class Browser:
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
+
+    def heap_snapshot(self):
+        """The page's JavaScript heap, what can still be reached of it, in
+        the heap snapshot format of Chromium's DevTools (JSON)."""
+        self.snapshot_chunks = []
+        self.send("HeapProfiler.enable")
+        self.send("HeapProfiler.takeHeapSnapshot", reportProgress=False)
+        snapshot = json.loads("".join(self.snapshot_chunks))
+        self.snapshot_chunks = []
+        return snapshot
 
     def screenshot(self, x=0, y=0, width=None, height=None):
         params = {"format": "png"}

@@ -12,7 +12,8 @@ a finger and a tap on its title bar's button closes it.
 On the desktop size the device pixel ratio changes after load and back, the
 window shrinks and grows back, the keyboard reaches the program without a
 first click, a window dragged by its title bar stays where it was put, and
-after the main window is closed the page starts it again.
+after the main window is closed while it runs the page starts it again and
+lets the ended program's memory go.
 
 Usage: test_mobile.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -238,6 +239,18 @@ def check_drag(page):
     refitted(page, "desktop again after the drag")
 
 
+def live_memories(browser):
+    """The WebAssembly memories the page can still reach: one for each
+    program instance it holds."""
+    snapshot = browser.heap_snapshot()
+    meta = snapshot["snapshot"]["meta"]
+    fields, kinds = meta["node_fields"], meta["node_types"][0]
+    kind, name = fields.index("type"), fields.index("name")
+    nodes, strings = snapshot["nodes"], snapshot["strings"]
+    return sum(1 for i in range(0, len(nodes), len(fields))
+               if kinds[nodes[i + kind]] == "object" and strings[nodes[i + name]] == "Memory")
+
+
 def check_touch(page, name):
     """Start, the speed field and + by taps."""
     photo = page.area()
@@ -390,7 +403,8 @@ def run(site, shots=None):
         step("desktop: a window dragged by its title bar stays where it was put")
         check_drag(page)
 
-        step("desktop: the main window closed, the page starts the program again")
+        step("desktop: the main window closed while it runs, the page starts the program again")
+        page.press_control(START)
         x, y = browser.evaluate("""(() => {
             const main = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
                 .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
@@ -406,6 +420,10 @@ def run(site, shots=None):
         check_fit(page, "started again")
         page.press_control(START)
         check_cycles(page, "started again: Start")
+        step("desktop: the ended program is let go")
+        started = time.monotonic()
+        wait_for("one program's memory in the page", lambda: live_memories(browser) == 1, 60)
+        print(f"the ended program's memory let go after {time.monotonic() - started:.1f} s")
         print("PASS")
     finally:
         browser.close()
