@@ -13,6 +13,7 @@
 #include "benchmain.h"
 
 #include "Unit1.h"
+#include "toolkit/density.h"
 #include "toolkit/pngimage.h"
 #include "toolkit/resourcestore.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<const char *, 3> kFrames = {"aura7-l1", "aura7-l2", "aura7-
 
 bool highDensity()
 {
-    return qApp->devicePixelRatio() > 1.0;
+    return vz::wantsDoubleDensity();
 }
 
 // The file of a frame that a stage change decodes on this run's screen.

@@ -5,6 +5,7 @@
 #include "unithelp.h"
 
 #include "assets/framecatalogue.h"
+#include "assets/framenames.h"
 #include "toolkit/application.h"
 #include "toolkit/resourcestore.h"
 #include "toolkit/timer.h"
@@ -35,14 +36,14 @@ struct Stage
 // Indexed by AuraLevel.
 constexpr std::array<Stage, 9> StageTable = {{
     {nullptr, "Vizmora Time=0 minutes."},
-    {"blindspot", "Vizmora Time=5 minutes."},
-    {"aura1-", "Vizmora Time=10 minutes."},
-    {"aura2-", "Vizmora Time=15 minutes."},
-    {"aura3-", "Vizmora Time=20 minutes."},
-    {"aura4-", "Vizmora Time=25 minutes."},
-    {"aura5-", "Vizmora Time=30 minutes."},
-    {"aura6-", "Vizmora Time=35 minutes."},
-    {"aura7-", "Vizmora Time=40 minutes."},
+    {assets::kFrameStems[0], "Vizmora Time=5 minutes."},
+    {assets::kFrameStems[1], "Vizmora Time=10 minutes."},
+    {assets::kFrameStems[2], "Vizmora Time=15 minutes."},
+    {assets::kFrameStems[3], "Vizmora Time=20 minutes."},
+    {assets::kFrameStems[4], "Vizmora Time=25 minutes."},
+    {assets::kFrameStems[5], "Vizmora Time=30 minutes."},
+    {assets::kFrameStems[6], "Vizmora Time=35 minutes."},
+    {assets::kFrameStems[7], "Vizmora Time=40 minutes."},
 }};
 
 constexpr int kFirstStage = 1;
@@ -62,11 +63,16 @@ constexpr char kDefaultSpeed[] = "50";
 
 QByteArray frameName(int level, TAuraSide side, int number)
 {
-    return QByteArray(StageTable[level].stem) + (side == TAuraSide::Left ? 'l' : 'r')
-        + QByteArray::number(number);
+    return QByteArray(StageTable[level].stem)
+        + assets::kFrameSides[side == TAuraSide::Left ? 0 : 1] + QByteArray::number(number);
 }
 
 } // namespace
+
+QPoint frameOrigin(const QSize &paintBox)
+{
+    return QPoint(paintBox.width() / 2, paintBox.height() / 2 - 80);
+}
 
 TForm1::TForm1(QWidget *parent)
     : vz::TForm(parent)
@@ -228,9 +234,7 @@ QRect TForm1::frameArea(const vz::PngImage *frame) const
 {
     if (!frame || frame->isEmpty())
         return {};
-    const int x = ui->PaintBox1->width() / 2;
-    const int y = ui->PaintBox1->height() / 2 - 80;
-    return QRect(x, y, frame->width(), frame->height()) & ui->PaintBox1->rect();
+    return QRect(frameOrigin(ui->PaintBox1->size()), frame->size()) & ui->PaintBox1->rect();
 }
 
 void TForm1::Timer1Timer(QObject *)
@@ -249,9 +253,8 @@ void TForm1::Timer1Timer(QObject *)
 
 void TForm1::PaintBox1Paint(QObject *)
 {
-    const int x = ui->PaintBox1->width() / 2;
-    const int y = ui->PaintBox1->height() / 2 - 80;
-    ui->PaintBox1->Draw(x, y, currentFrame());
+    const QPoint origin = frameOrigin(ui->PaintBox1->size());
+    ui->PaintBox1->Draw(origin.x(), origin.y(), currentFrame());
 }
 
 void TForm1::MenuItem3Click(QObject *)

@@ -23,6 +23,11 @@ extern std::int32_t AuraLevel;
 // The side the zigzag arc opens to; read from the radio buttons when needed.
 enum class TAuraSide { Left, Right };
 
+// Where every frame's top-left pixel goes in a paint box of this size: on its
+// vertical centre line, 80 pixels above its horizontal one, both halves
+// rounded down.
+QPoint frameOrigin(const QSize &paintBox);
+
 // The main window: the control bar, the photograph with the animated
 // disturbance over it, the credit bar and the menus.
 class TForm1 : public vz::TForm

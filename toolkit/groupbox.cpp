@@ -52,11 +52,10 @@ void TGroupBox::applyColor()
     if (!m_color.isValid() || m_applying)
         return;
     m_applying = true;
-    const QPalette scheme = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
-    const bool light = m_color.lightness() >= 128;
+    const bool light = isLightBackground(m_color);
     // Only the roles set here are the box's own; the others are inherited. A
     // scheme of the colour's own lightness needs nothing more.
-    QPalette own = light && isDarkScheme(scheme) ? lightPalette(style()) : QPalette();
+    QPalette own = takesLightPalette(this, light) ? lightPalette(style()) : QPalette();
     own.setColor(QPalette::Window, m_color);
     setPalette(own);
     if (light) {

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include "accessibility.h"
+#include "density.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -41,11 +42,11 @@ void TImage::setPicture(const QPixmap &picture)
 void TImage::setPictureFile(const QString &fileName)
 {
     m_pictureFile = fileName;
-    // Qt's own lookup, the one QIcon::addFile uses: "@2x" for ratios above 1
-    // up to 2, and no look at all on ordinary screens or when
-    // QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING is set. Qt's image reader gives a
-    // picture read from an "@2x" file the device pixel ratio 2 by itself.
-    setPicture(QPixmap(qt_findAtNxFile(fileName, qGuiApp->devicePixelRatio())));
+    // Qt's own lookup, the one QIcon::addFile uses, for the "@2x" file, and
+    // no look at all where pictures are shown at the ordinary density. Qt's
+    // image reader gives a picture read from an "@2x" file the device pixel
+    // ratio 2 by itself.
+    setPicture(QPixmap(qt_findAtNxFile(fileName, wantsDoubleDensity() ? 2.0 : 1.0)));
 }
 
 void TImage::setStretch(bool stretch)

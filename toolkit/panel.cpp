@@ -2,7 +2,6 @@
 
 #include "scheme.h"
 
-#include <QApplication>
 #include <QEvent>
 
 namespace vz {
@@ -25,8 +24,8 @@ void TPanel::applyScheme()
     if (m_applying)
         return;
     m_applying = true;
-    const QPalette scheme = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
-    const bool light = m_textColor.isValid() && isDarkScheme(scheme);
+    const bool light =
+        takesLightPalette(this, m_textColor.isValid() && isLightText(m_textColor));
     // Only the roles set here are the panel's own; the others are inherited.
     QPalette own = light ? lightPalette(style()) : QPalette();
     if (m_textColor.isValid()) {

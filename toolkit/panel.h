@@ -6,10 +6,10 @@
 namespace vz {
 
 // A bar with a bevel and a caption whose colour is stated (`textColor`)
-// rather than taken from the colour scheme. A stated colour is chosen for a
-// light background, so in a dark scheme the panel draws itself as a light
-// scheme would: its background, bevel and caption take the style's standard
-// (light) palette, and the caption keeps its colour. In a light scheme the
+// rather than taken from the colour scheme. A dark stated colour is chosen
+// for a light background, so in a dark scheme the panel draws itself as a
+// light scheme would: its background, bevel and caption take the style's
+// standard (light) palette, and the caption keeps its colour. Otherwise the
 // panel shows its parent's colour.
 class TPanel : public QLabel
 {

@@ -1,12 +1,12 @@
 #include "pngimage.h"
 
 #include "crc32.h"
+#include "density.h"
 #include "exceptions.h"
 #include "resourcestore.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include <array>
@@ -71,16 +71,6 @@ bool acceptsType(QByteArray tag)
     if (tag.startsWith('.'))
         tag.remove(0, 1);
     return tag.compare("png", Qt::CaseInsensitive) == 0;
-}
-
-// Whether a screen needs pictures at twice the ordinary density: as for
-// Qt's own "@2x" files, when the highest device pixel ratio of any screen is
-// above 1, unless QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING says otherwise.
-bool screenNeedsDoubleDensity()
-{
-    static const bool disabled = !qEnvironmentVariableIsEmpty("QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING");
-    return !disabled && qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        && qGuiApp->devicePixelRatio() > 1.0;
 }
 
 // The width and height in the header of a PNG file that checkedPngCore()
@@ -177,7 +167,7 @@ void PngImage::LoadFromStore(const QByteArray &name, const ResourceStore &store)
         throw EInvalidGraphic(QStringLiteral("%1: Unsupported Resourcetype: %2 Resource Name: %3")
                                   .arg(QLatin1String(TypeName), QString::fromUtf8(entry->type),
                                        QString::fromUtf8(name)));
-    if (!entry->bytes2x.isEmpty() && screenNeedsDoubleDensity())
+    if (!entry->bytes2x.isEmpty() && wantsDoubleDensity())
         LoadFromBytes(entry->bytes, entry->bytes2x);
     else
         LoadFromBytes(entry->bytes);

@@ -1,6 +1,8 @@
 #include "scheme.h"
 
+#include <QApplication>
 #include <QStyle>
+#include <QWidget>
 
 namespace vz {
 
@@ -29,6 +31,24 @@ QPalette lightPalette(const QStyle *style)
         }
     }
     return light;
+}
+
+bool isLightBackground(const QColor &background)
+{
+    return background.lightness() >= 128;
+}
+
+bool isLightText(const QColor &text)
+{
+    return text.lightness() < 128;
+}
+
+bool takesLightPalette(const QWidget *control, bool statedForLightScheme)
+{
+    if (!statedForLightScheme)
+        return false;
+    const QWidget *parent = control->parentWidget();
+    return isDarkScheme(parent ? parent->palette() : QApplication::palette(control));
 }
 
 } // namespace vz

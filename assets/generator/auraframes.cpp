@@ -1,5 +1,7 @@
 #include "auraframes.h"
 
+#include "assets/framenames.h"
+
 #include <QColor>
 #include <QPointF>
 
@@ -92,12 +94,13 @@ void addStage(std::vector<Frame> &frames, const QString &stem, const QImage &lef
     const QImage rightAlpha = leftAlpha.mirrored(true, false);
     const QImage rightAlpha2x = leftAlpha2x.mirrored(true, false);
     for (const auto &[side, alpha, alpha2x] :
-         {std::tuple{u'l', &leftAlpha, &leftAlpha2x}, std::tuple{u'r', &rightAlpha, &rightAlpha2x}}) {
-        for (int number = 1; number <= 3; ++number) {
+         {std::tuple{kFrameSides[0], &leftAlpha, &leftAlpha2x},
+          std::tuple{kFrameSides[1], &rightAlpha, &rightAlpha2x}}) {
+        for (int number = 1; number <= kFramesPerSide; ++number) {
             const Colour &colour = kColours[number - 1];
             const QRgb visible = blindSpot ? colour.blindSpot : colour.aura;
             const QRgb under = blindSpot ? kBlindSpotUnderTransparent : kAuraUnderTransparent;
-            frames.push_back({stem + QChar(side) + QString::number(number),
+            frames.push_back({stem + QLatin1Char(side) + QString::number(number),
                               coloured(*alpha, visible, under), coloured(*alpha2x, visible, under)});
         }
     }
@@ -254,10 +257,11 @@ std::vector<Frame> allFrames()
 {
     std::vector<Frame> frames;
     frames.reserve(48);
+    // The aura stages first, then the blind spot.
     for (int stage = 1; stage <= 7; ++stage)
-        addStage(frames, QStringLiteral("aura%1-").arg(stage), auraAlpha(stage), auraAlpha2x(stage),
+        addStage(frames, QLatin1String(kFrameStems[stage]), auraAlpha(stage), auraAlpha2x(stage),
                  false);
-    addStage(frames, QStringLiteral("blindspot"), blindSpotAlpha(), blindSpotAlpha2x(), true);
+    addStage(frames, QLatin1String(kFrameStems[0]), blindSpotAlpha(), blindSpotAlpha2x(), true);
     return frames;
 }
 

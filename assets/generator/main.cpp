@@ -174,12 +174,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 3 && arguments[0] == QLatin1String("--recompress-png")) {
-        pngRecompressor = arguments[1];
+    QList<int> iconSizes;
+    bool usable = true;
+    while (arguments.size() > 2 && usable) {
+        if (arguments[0] == QLatin1String("--recompress-png")) {
+            pngRecompressor = arguments[1];
+        } else if (arguments[0] == QLatin1String("--icon-sizes")) {
+            for (const QString &text : arguments[1].split(QLatin1Char(','))) {
+                const int size = text.toInt(&usable);
+                if (!usable || size < 1 || size > 1024)
+                    usable = false;
+                iconSizes.append(size);
+            }
+        } else {
+            usable = false;
+        }
         arguments = arguments.mid(2);
     }
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: vizmora-assetgen [--recompress-png PROGRAM] <output folder>\n");
+    if (!usable || arguments.size() != 1) {
+        std::fprintf(stderr, "usage: vizmora-assetgen [--recompress-png PROGRAM] "
+                             "[--icon-sizes SIZE,...] <output folder>\n");
         return 2;
     }
     try {
@@ -201,12 +215,12 @@ int main(int argc, char **argv)
                   encode(assets::paintPhotograph(2), "jpeg", true));
         writeFile(out.filePath(QStringLiteral("icon.png")), encode(assets::paintIcon(), "png"));
         writeFile(out.filePath(QStringLiteral("icon@2x.png")), encode(assets::paintIcon(288), "png"));
-        // The desktop's icon theme and Windows want the icon at their own
-        // sizes, each painted at that size; the program itself uses the
-        // 144-pixel one and its double.
+        // The desktop's icon theme, Windows and an installed web page want
+        // the icon at their own sizes, each painted at that size; the program
+        // itself uses the 144-pixel one and its double.
         if (!out.mkpath(QStringLiteral("icons")))
             throw std::runtime_error("cannot create the icons folder");
-        for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512})
+        for (int size : iconSizes)
             writeFile(out.filePath(QStringLiteral("icons/%1.png").arg(size)),
                       encode(assets::paintIcon(size), "png"));
         // A phone's home screen cuts an installed page's icon to its own

@@ -3,6 +3,8 @@
 
 #include "Unit1.h"
 
+#include "assets/framenames.h"
+
 #include "toolkit/exceptions.h"
 #include "toolkit/pngimage.h"
 #include "toolkit/resourcestore.h"
@@ -25,14 +27,14 @@ struct Stage
 
 // Indexed by AuraLevel - 1.
 constexpr std::array<Stage, 8> kStages = {{
-    {"blindspot", 19, 35},
-    {"aura1-", 39, 72},
-    {"aura2-", 69, 128},
-    {"aura3-", 99, 184},
-    {"aura4-", 129, 240},
-    {"aura5-", 159, 296},
-    {"aura6-", 189, 352},
-    {"aura7-", 219, 408},
+    {assets::kFrameStems[0], 19, 35},
+    {assets::kFrameStems[1], 39, 72},
+    {assets::kFrameStems[2], 69, 128},
+    {assets::kFrameStems[3], 99, 184},
+    {assets::kFrameStems[4], 129, 240},
+    {assets::kFrameStems[5], 159, 296},
+    {assets::kFrameStems[6], 189, 352},
+    {assets::kFrameStems[7], 219, 408},
 }};
 
 QByteArray frameName(const Stage &stage, char side, int number)

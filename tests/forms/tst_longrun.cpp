@@ -13,6 +13,8 @@
 #include "unithelp.h"
 #include "formsfixture.h"
 
+#include "assets/framenames.h"
+
 #include "toolkit/application.h"
 #include "toolkit/label.h"
 #include "toolkit/spinedit.h"
@@ -51,7 +53,7 @@ QSize stageSize(int level)
 
 QString stem(int level)
 {
-    return level == 1 ? QStringLiteral("blindspot") : QStringLiteral("aura%1-").arg(level - 1);
+    return QString::fromLatin1(assets::kFrameStems[std::size_t(level - 1)]);
 }
 
 } // namespace

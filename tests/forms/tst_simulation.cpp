@@ -73,7 +73,7 @@ private:
             return asRgb32(photo);
         QImage expected = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&expected);
-        painter.drawImage(QPoint(photo.width() / 2, photo.height() / 2 - 80), frame->pixels());
+        painter.drawImage(frameOrigin(photo.size()), frame->pixels());
         painter.end();
         return asRgb32(expected);
     }
@@ -207,23 +207,25 @@ private slots:
         QTest::addColumn<QString>("commands");
         QTest::addColumn<int>("counterBefore");
         QTest::addColumn<QSize>("size"); // of the paint box
+        QTest::addColumn<QPoint>("origin"); // of the frame
         QTest::addColumn<QRgb>("colour");
 
         const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
         const QSize stored(800, 410);
-        QTest::newRow("blind spot, counter 0: red") << "start" << -1 << stored << red;
-        QTest::newRow("counter 1: green") << "start" << 0 << stored << lime;
-        QTest::newRow("counter 2: blue") << "start" << 1 << stored << blue;
-        QTest::newRow("counter 3: red again") << "start" << 2 << stored << red;
-        QTest::newRow("past the largest counter: green") << "start" << INT_MAX << stored << lime;
-        QTest::newRow("odd width keeps x at 400") << "start" << -1 << QSize(801, 410) << red;
-        QTest::newRow("odd height keeps y at 125") << "start" << -1 << QSize(800, 411) << red;
-        QTest::newRow("even height 412 moves y to 126") << "start" << -1 << QSize(800, 412) << red;
-        QTest::newRow("odd width and height") << "start + + +" << 0 << QSize(1001, 701) << lime;
-        QTest::newRow("right side") << "right start" << 0 << stored << lime;
-        QTest::newRow("largest stage, cut at the bottom") << "start + + + + + + +" << -1 << stored << qRgb(253, 94, 95);
-        QTest::newRow("largest stage, wider window") << "right start + + + + + + +" << 1 << QSize(1000, 410) << blue;
-        QTest::newRow("largest stage whole at height 655") << "start + + + + + + +" << -1 << QSize(900, 655) << qRgb(253, 94, 95);
+        const QPoint atStored(400, 125);
+        QTest::newRow("blind spot, counter 0: red") << "start" << -1 << stored << atStored << red;
+        QTest::newRow("counter 1: green") << "start" << 0 << stored << atStored << lime;
+        QTest::newRow("counter 2: blue") << "start" << 1 << stored << atStored << blue;
+        QTest::newRow("counter 3: red again") << "start" << 2 << stored << atStored << red;
+        QTest::newRow("past the largest counter: green") << "start" << INT_MAX << stored << atStored << lime;
+        QTest::newRow("odd width keeps x at 400") << "start" << -1 << QSize(801, 410) << atStored << red;
+        QTest::newRow("odd height keeps y at 125") << "start" << -1 << QSize(800, 411) << atStored << red;
+        QTest::newRow("even height 412 moves y to 126") << "start" << -1 << QSize(800, 412) << QPoint(400, 126) << red;
+        QTest::newRow("odd width and height") << "start + + +" << 0 << QSize(1001, 701) << QPoint(500, 270) << lime;
+        QTest::newRow("right side") << "right start" << 0 << stored << atStored << lime;
+        QTest::newRow("largest stage, cut at the bottom") << "start + + + + + + +" << -1 << stored << atStored << qRgb(253, 94, 95);
+        QTest::newRow("largest stage, wider window") << "right start + + + + + + +" << 1 << QSize(1000, 410) << QPoint(500, 125) << blue;
+        QTest::newRow("largest stage whole at height 655") << "start + + + + + + +" << -1 << QSize(900, 655) << QPoint(450, 247) << qRgb(253, 94, 95);
     }
 
     void drawing()
@@ -231,8 +233,10 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(int, counterBefore);
         QFETCH(QSize, size);
+        QFETCH(QPoint, origin);
         QFETCH(QRgb, colour);
 
+        QCOMPARE(frameOrigin(size), origin);
         resizePaintBox(size);
         const QImage photo = shown();
         QCOMPARE(photo.size(), size);
@@ -246,10 +250,9 @@ private slots:
         const QImage now = shown();
         QCOMPARE(largestDifference(now, expectedWith(photo, frame)), 0);
 
-        // The frame's top-left pixel lies at (width / 2, height / 2 - 80),
-        // both halves rounded down: its first opaque pixel sits where it
-        // should, and the photograph is untouched outside the frame.
-        const QPoint origin(size.width() / 2, size.height() / 2 - 80);
+        // The frame's top-left pixel lies at the origin: its first opaque
+        // pixel sits where it should, and the photograph is untouched
+        // outside the frame.
         const QImage pixels = frame->pixels();
         QPoint firstOpaque(-1, -1);
         for (int y = 0; y < pixels.height() && firstOpaque.x() < 0; ++y)
