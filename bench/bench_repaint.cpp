@@ -39,18 +39,17 @@ qint64 devicePixels(const QSize &logical)
 // largest stage with its own timer silenced: the benchmark drives the ticks.
 struct RunningForm
 {
-    TForm1 form;
+    std::unique_ptr<TForm1> form = makeMainWindow(Ticks::Held);
     QWidget *paintBox = nullptr;
 
     explicit RunningForm(benchmark::State &state)
     {
-        form.resize(windowSizeFor(int(state.range(0))));
-        if (!showExposed(form))
+        form->resize(windowSizeFor(int(state.range(0))));
+        if (!showExposed(*form))
             state.SkipWithError("the window was not exposed");
-        runAtLargestStage(form);
-        paintBox = form.findChild<QWidget *>("PaintBox1");
-        form.Timer1->blockSignals(true);
-        form.FrameCounter = 0;
+        runAtLargestStage(*form);
+        paintBox = form->findChild<QWidget *>("PaintBox1");
+        form->FrameCounter = 0;
         paintBox->repaint();
     }
     ~RunningForm() { AuraLevel = 0; }
@@ -75,7 +74,7 @@ void BM_Repaint(benchmark::State &state)
     RunningForm running(state);
     for (auto _ : state) {
         running.paintBox->repaint();
-        ++running.form.FrameCounter;
+        ++running.form->FrameCounter;
     }
     running.report(state);
 }
@@ -86,10 +85,10 @@ void BM_TickRepaint(benchmark::State &state)
 {
     RunningForm running(state);
     int paints = 0;
-    const auto connection = QObject::connect(running.form.findChild<vz::TPaintBox *>("PaintBox1"),
+    const auto connection = QObject::connect(running.form->findChild<vz::TPaintBox *>("PaintBox1"),
                                              &vz::TPaintBox::paint, [&] { ++paints; });
     for (auto _ : state) {
-        running.form.Timer1Timer(running.form.Timer1);
+        running.form->Timer1Timer(running.form->Timer1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     QObject::disconnect(connection);

@@ -34,15 +34,15 @@ void report(benchmark::State &state, const std::vector<double> &times, double pe
 void BM_ProgramTicks(benchmark::State &state)
 {
     const int period = int(state.range(0));
-    TForm1 form;
-    form.show();
+    const auto form = makeMainWindow();
+    form->show();
     // The largest stage, so every tick repaints the biggest frame.
-    runAtLargestStage(form);
-    form.findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
+    runAtLargestStage(*form);
+    form->findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
     // Past the first, one-second tick and the restart at the new period.
-    tickTimes(form.Timer1, &vz::TTimer::timer, 2);
+    tickTimes(form->Timer1, &vz::TTimer::timer, 2);
     for (auto _ : state)
-        report(state, tickTimes(form.Timer1, &vz::TTimer::timer, kTicks), period);
+        report(state, tickTimes(form->Timer1, &vz::TTimer::timer, kTicks), period);
     AuraLevel = 0;
 }
 

@@ -123,7 +123,7 @@ int main(int argc, char **argv)
         });
         bareTicks.start(50);
     } else {
-        form = std::make_unique<TForm1>();
+        form = makeMainWindow();
         Form1 = form.get();
         window = form.get();
         QObject::connect(form->Timer1, &vz::TTimer::timer, [&] { measurement.tick(); });

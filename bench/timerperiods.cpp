@@ -42,14 +42,14 @@ int main(int argc, char **argv)
 
     for (const int period : {1, 16, 50}) {
         {
-            TForm1 form;
-            form.show();
+            const auto form = makeMainWindow();
+            form->show();
             // The largest stage, so every tick repaints the biggest frame.
-            runAtLargestStage(form);
-            form.findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
+            runAtLargestStage(*form);
+            form->findChild<vz::TSpinEdit *>("SpinEdit1")->setText(QString::number(period));
             // Past the first, one-second tick and the restart at the new period.
-            tickTimes(form.Timer1, &vz::TTimer::timer, 2);
-            print("program", period, tickStats(tickTimes(form.Timer1, &vz::TTimer::timer, ticks), period));
+            tickTimes(form->Timer1, &vz::TTimer::timer, 2);
+            print("program", period, tickStats(tickTimes(form->Timer1, &vz::TTimer::timer, ticks), period));
             AuraLevel = 0;
         }
         QTimer timer;

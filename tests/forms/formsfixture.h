@@ -1,12 +1,15 @@
 #pragma once
 
-// What the suites of the windows share: the windows made as start-up makes
-// them, finding a control by its designer name, quieter repeated warnings
-// and comparing what the windows show pixel by pixel.
+// What the suites of the windows and the benchmarks share: the windows made
+// as start-up makes them, a main window of its own, finding a control by its
+// designer name, quieter repeated warnings and comparing what the windows
+// show pixel by pixel.
 
+#include "Unit1.h"
 #include "programwindows.h"
 
 #include "toolkit/application.h"
+#include "toolkit/timer.h"
 
 #include <QImage>
 #include <QTest>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 // A test entry point that sets the program up as start-up does: the
 // application object and the three windows, created in their order, before
@@ -27,6 +31,35 @@
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// What a new main window's timer does: tick as in the program, or keep
+// running with its ticks held back, for a caller that drives them itself.
+enum class Ticks { Run, Held };
+
+// A new main window as start-up makes it, with the simulation idle.
+inline std::unique_ptr<TForm1> makeMainWindow(Ticks ticks = Ticks::Run)
+{
+    AuraLevel = 0;
+    auto form = std::make_unique<TForm1>();
+    if (ticks == Ticks::Held)
+        form->Timer1->blockSignals(true);
+    return form;
+}
+
+// Shows `window` and waits (up to 5 s) until the window system has exposed
+// it: nothing is painted before. Returns whether it was.
+inline bool showExposed(QWidget &window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// A new main window, shown and exposed; null if it was not exposed.
+inline std::unique_ptr<TForm1> showMainWindow(Ticks ticks = Ticks::Run)
+{
+    auto form = makeMainWindow(ticks);
+    return showExposed(*form) ? std::move(form) : nullptr;
+}
 
 // The control of `window` with the designer name `name`. A name the window
 // does not have is a fault of the test itself, so it ends the run.

@@ -88,8 +88,7 @@ private slots:
 
     void init()
     {
-        AuraLevel = 0;
-        main = std::make_unique<TForm1>();
+        main = makeMainWindow();
         Form1 = main.get();
         main->show();
         main->activateWindow();

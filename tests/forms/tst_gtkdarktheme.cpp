@@ -95,10 +95,8 @@ private:
     void showForm()
     {
         form.reset();
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = showMainWindow();
+        QVERIFY(form);
     }
 
     std::unique_ptr<TForm1> form;

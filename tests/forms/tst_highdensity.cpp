@@ -53,11 +53,8 @@ private slots:
 
     void init()
     {
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        form->Timer1->blockSignals(true);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = showMainWindow(Ticks::Held);
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 

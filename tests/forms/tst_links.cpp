@@ -2,6 +2,7 @@
 // user sees when opening one fails.
 
 #include "Unit1.h"
+#include "formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/urlopener.h"
@@ -62,7 +63,7 @@ void TestLinks::init()
     });
     vz::setMessagePresenter(
         [this](vz::MessageKind kind, const QString &text) { messages.append({kind, text}); });
-    form = std::make_unique<TForm1>();
+    form = makeMainWindow();
 }
 
 void TestLinks::cleanup()

@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "contrast.h"
+#include "formsfixture.h"
 
 #include "toolkit/application.h"
 #include "toolkit/image.h"
@@ -274,25 +275,15 @@ private slots:
         QVERIFY(!sameColour(disabledColour, enabledColour));
     }
 
-    void topBarIsWhite_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("fromTheme");
-        QTest::newRow("default scheme") << false << false;
-        QTest::newRow("dark scheme") << true << false;
-        QTest::newRow("dark scheme of a platform theme") << true << true;
-    }
+    // The bar fills itself with its own colour, which no scheme changes: a
+    // dark scheme of a platform theme would show nothing a user's does not.
+    void topBarIsWhite_data() { schemeRows(false); }
 
     // Between the controls the bar shows its own colour, nothing of a tint
     // the style may put inside a group box's frame.
     void topBarIsWhite()
     {
-        QFETCH(bool, dark);
-        std::optional<decltype(useDarkScheme())> scheme;
-        if (dark) {
-            scheme.emplace(useDarkScheme());
-            showForm(); // made under the scheme, as the program is
-        }
+        const auto scheme = useRowScheme();
 
         auto *bar = form->findChild<QWidget *>("GroupBox1");
         const QImage image = bar->grab().toImage();
@@ -337,14 +328,7 @@ private slots:
         QCOMPARE(texts.checked.size(), running ? 5 : 6);
     }
 
-    void statedColoursStayReadable_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("fromTheme");
-        QTest::newRow("default scheme") << false << false;
-        QTest::newRow("dark scheme") << true << false;
-        QTest::newRow("dark scheme of a platform theme") << true << true;
-    }
+    void statedColoursStayReadable_data() { schemeRows(true); }
 
     // Where the layout states a colour, what is drawn with it or on it is
     // drawn as in a light scheme: the credit bar's navy text on a light bar,
@@ -352,13 +336,7 @@ private slots:
     // least 4.5:1 from what lies behind it.
     void statedColoursStayReadable()
     {
-        QFETCH(bool, dark);
-        QFETCH(bool, fromTheme);
-        std::optional<decltype(useDarkScheme())> scheme;
-        if (dark) {
-            scheme.emplace(useDarkScheme(fromTheme ? DarkFrom::PlatformTheme : DarkFrom::Application));
-            showForm();
-        }
+        const auto scheme = useRowScheme();
         const QRgb white = qRgb(255, 255, 255);
         for (const char *name : {"Panel1", "SpinEdit1"}) {
             const TextPixels pixels = textPixels(form->findChild<QWidget *>(name));
@@ -589,13 +567,38 @@ private slots:
     }
 
 private:
+    // The schemes a test runs under, a row each: the default one, a dark one
+    // as users set one and, with `platformTheme`, a dark one that a platform
+    // theme gives, whose style's standard palette is dark as well.
+    static void schemeRows(bool platformTheme)
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("default scheme") << false << false;
+        QTest::newRow("dark scheme") << true << false;
+        if (platformTheme)
+            QTest::newRow("dark scheme of a platform theme") << true << true;
+    }
+
+    // Sets the current row's scheme, until the result goes out of scope, and
+    // makes the window again under it, as the program is made.
+    std::optional<decltype(useDarkScheme())> useRowScheme()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, fromTheme);
+        std::optional<decltype(useDarkScheme())> scheme;
+        if (dark) {
+            scheme.emplace(useDarkScheme(fromTheme ? DarkFrom::PlatformTheme : DarkFrom::Application));
+            showForm();
+        }
+        return scheme;
+    }
+
     void showForm()
     {
         form.reset();
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = showMainWindow();
+        QVERIFY(form);
     }
 
     std::unique_ptr<TForm1> form;

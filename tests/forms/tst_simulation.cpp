@@ -81,13 +81,9 @@ private:
 private slots:
     void init()
     {
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        // Ticks are driven by the tests themselves; the timer runs on, but
-        // its ticks are not delivered.
-        form->Timer1->blockSignals(true);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // Ticks are driven by the tests themselves.
+        form = showMainWindow(Ticks::Held);
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 

@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "formsfixture.h"
 
 #include "toolkit/spinedit.h"
 #include "toolkit/timer.h"
@@ -37,7 +38,7 @@ private:
 
 void tst_Speed::init()
 {
-    form = std::make_unique<TForm1>();
+    form = makeMainWindow();
     field = form->findChild<vz::TSpinEdit *>("SpinEdit1");
     QVERIFY(field);
     QCOMPARE(field->Text(), "50");
