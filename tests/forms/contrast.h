@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -199,4 +200,36 @@ inline BarTexts barTexts(QWidget *bar, bool lightGround)
             texts.problems << what + QStringLiteral(", a dark ground on the white bar");
     }
     return texts;
+}
+
+// The texts on the top bar of the main window `window`, idle or once
+// started: each stands out as barTexts() asks. Six texts idle; five once
+// started, Start being disabled then.
+inline void verifyTopBarTexts(QWidget *window, bool running, bool lightGround)
+{
+    auto *start = window->findChild<QWidget *>(QStringLiteral("BitBtn1"));
+    auto *bar = window->findChild<QWidget *>(QStringLiteral("GroupBox1"));
+    QVERIFY(start && bar);
+    if (running)
+        QTest::mouseClick(start, Qt::LeftButton);
+    const BarTexts texts = barTexts(bar, lightGround);
+    QVERIFY2(texts.problems.isEmpty(), qPrintable(texts.problems.join(QStringLiteral("; "))));
+    QCOMPARE(texts.checked.size(), running ? 5 : 6);
+}
+
+// The side indicators of the main window `window`, with Right chosen by a
+// click or Left as at start: each stands out as indicatorProblem() asks.
+inline void verifySideIndicators(QWidget *window, bool right)
+{
+    auto *left = window->findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
+    auto *rightButton = window->findChild<QRadioButton *>(QStringLiteral("RadioButton2"));
+    QVERIFY(left && rightButton);
+    if (right)
+        QTest::mouseClick(rightButton, Qt::LeftButton);
+    QCOMPARE(rightButton->isChecked(), right);
+
+    for (QRadioButton *button : {left, rightButton}) {
+        const QString problem = indicatorProblem(button);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 }

@@ -49,12 +49,7 @@ private slots:
     void barTextsStandOut()
     {
         QFETCH(bool, running);
-        if (running)
-            QTest::mouseClick(control<QWidget>(form.get(), "BitBtn1"), Qt::LeftButton);
-
-        const BarTexts texts = barTexts(control<QWidget>(form.get(), "GroupBox1"), true);
-        QVERIFY2(texts.problems.isEmpty(), qPrintable(texts.problems.join(QStringLiteral("; "))));
-        QCOMPARE(texts.checked.size(), running ? 5 : 6);
+        verifyTopBarTexts(form.get(), running, true);
     }
 
     void sideIndicatorsStandOut_data()
@@ -69,16 +64,7 @@ private slots:
     void sideIndicatorsStandOut()
     {
         QFETCH(bool, right);
-        auto *left = control<QRadioButton>(form.get(), "RadioButton1");
-        auto *rightButton = control<QRadioButton>(form.get(), "RadioButton2");
-        if (right)
-            QTest::mouseClick(rightButton, Qt::LeftButton);
-        QCOMPARE(rightButton->isChecked(), right);
-
-        for (QRadioButton *button : {left, rightButton}) {
-            const QString problem = indicatorProblem(button);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
+        verifySideIndicators(form.get(), right);
     }
 
     // Only the bar, whose colour the layout states, is drawn light: the menu

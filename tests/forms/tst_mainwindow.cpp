@@ -320,12 +320,7 @@ private slots:
         QFETCH(bool, running);
         const auto scheme = useDarkScheme();
         showForm();
-        if (running)
-            QTest::mouseClick(form->findChild<QWidget *>("BitBtn1"), Qt::LeftButton);
-
-        const BarTexts texts = barTexts(form->findChild<QWidget *>("GroupBox1"), false);
-        QVERIFY2(texts.problems.isEmpty(), qPrintable(texts.problems.join(QStringLiteral("; "))));
-        QCOMPARE(texts.checked.size(), running ? 5 : 6);
+        verifyTopBarTexts(form.get(), running, false);
     }
 
     void statedColoursStayReadable_data() { schemeRows(true); }
@@ -386,16 +381,7 @@ private slots:
             scheme.emplace(useDarkScheme());
             showForm();
         }
-        auto *left = form->findChild<QRadioButton *>("RadioButton1");
-        auto *rightButton = form->findChild<QRadioButton *>("RadioButton2");
-        if (right)
-            QTest::mouseClick(rightButton, Qt::LeftButton);
-        QCOMPARE(rightButton->isChecked(), right);
-
-        for (QRadioButton *button : {left, rightButton}) {
-            const QString problem = indicatorProblem(button);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        }
+        verifySideIndicators(form.get(), right);
     }
 
     // Only what has a stated colour is drawn light: the menu bar, like the
