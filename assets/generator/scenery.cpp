@@ -215,18 +215,26 @@ void paintHeadland(QPainter &p, Random &random)
     p.fillRect(QRectF(62, kHorizon - 40, 4, 24), QColor(172, 180, 188));
 }
 
+// Fills `area` with colours that change from the horizon down to the bottom
+// of the photograph, through the given stops.
+void fillFromHorizon(QPainter &p, const QPolygonF &area, const QGradientStops &stops)
+{
+    QLinearGradient gradient(0, kHorizon, 0, kPhotoHeight);
+    gradient.setStops(stops);
+    p.setPen(Qt::NoPen);
+    p.setBrush(gradient);
+    p.drawPolygon(area);
+}
+
 void paintSea(QPainter &p, Random &random)
 {
     const QPolygonF sea({QPointF(0, kHorizon), QPointF(kVanishingX, kHorizon),
                          ground(kShoreline, firstVisibleDepth(kShoreline, 0)), QPointF(0, kPhotoHeight)});
-    QLinearGradient water(0, kHorizon, 0, kPhotoHeight);
-    water.setColorAt(0.0, QColor(120, 160, 190));
-    water.setColorAt(0.04, QColor(58, 112, 156));
-    water.setColorAt(0.3, QColor(40, 106, 150));
-    water.setColorAt(0.8, QColor(46, 128, 156));
-    p.setPen(Qt::NoPen);
-    p.setBrush(water);
-    p.drawPolygon(sea);
+    fillFromHorizon(p, sea,
+                    {{0.0, QColor(120, 160, 190)},
+                     {0.04, QColor(58, 112, 156)},
+                     {0.3, QColor(40, 106, 150)},
+                     {0.8, QColor(46, 128, 156)}});
 
     p.save();
     p.setClipRegion(QRegion(sea.toPolygon()));
@@ -301,13 +309,10 @@ void paintSea(QPainter &p, Random &random)
 void paintBeach(QPainter &p, Random &random)
 {
     const QPolygonF beach = groundBand(kShoreline, kSeaWall, 1.0);
-    QLinearGradient sand(0, kHorizon, 0, kPhotoHeight);
-    sand.setColorAt(0.0, QColor(214, 206, 188));
-    sand.setColorAt(0.3, QColor(226, 206, 164));
-    sand.setColorAt(1.0, QColor(236, 214, 170));
-    p.setPen(Qt::NoPen);
-    p.setBrush(sand);
-    p.drawPolygon(beach);
+    fillFromHorizon(p, beach,
+                    {{0.0, QColor(214, 206, 188)},
+                     {0.3, QColor(226, 206, 164)},
+                     {1.0, QColor(236, 214, 170)}});
 
     p.save();
     p.setClipRegion(QRegion(beach.toPolygon()));
