@@ -34,11 +34,15 @@ jwm -f "$work/jwmrc" &
 wm=$!
 echo "window manager: $("$xprobe" wm)"
 
-# A window's client area on the screen and its EWMH states, as one line:
-# "x y width height STATE..." (the focus left out, it moves with the clicks).
+# A window's client area on the screen and its states, as one line:
+# "x y width height STATE...": ICONIC when the window manager has minimised
+# it, then the EWMH states but for the focus, which moves with the clicks,
+# and HIDDEN, which Wine may leave behind on a window it has shown again.
 look() {
     local states
-    states=$("$xprobe" state "$1" | grep -v -e '^FOCUSED$' -e '^end$' | sort | tr '\n' ' ')
+    states=$("$xprobe" state "$1" \
+        | grep -v -e '^NORMAL$' -e '^WITHDRAWN$' -e '^FOCUSED$' -e '^HIDDEN$' -e '^end$' \
+        | sort | tr '\n' ' ')
     echo "$("$xprobe" geometry "$1") ${states% }" | sed 's/ $//'
 }
 # Waits up to five seconds for a window to look as `expected`.
@@ -122,7 +126,7 @@ expect_kept "$help" "$maximised" "maximised help window after the command"
 
 step "a minimised help window comes back maximised, where it was"
 "$xprobe" minimise "$help"
-await_state "$help" "HIDDEN MAXIMIZED_HORZ MAXIMIZED_VERT" "help window minimised" > /dev/null
+await_state "$help" "ICONIC MAXIMIZED_HORZ MAXIMIZED_VERT" "help window minimised" > /dev/null
 choose_help
 expect_kept "$help" "$maximised" "minimised help window after the command"
 
@@ -151,7 +155,7 @@ moved=$(look "$about")
 choose_about
 expect_kept "$about" "$moved" "moved about window after the command"
 "$xprobe" minimise "$about"
-await_state "$about" "HIDDEN" "about window minimised" > /dev/null
+await_state "$about" "ICONIC" "about window minimised" > /dev/null
 choose_about
 expect_kept "$about" "$moved" "minimised about window after the command"
 

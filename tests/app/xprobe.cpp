@@ -15,8 +15,10 @@
 //   xprobe maximise WINDOW            asks the window manager to maximise a
 //                                     window (both _NET_WM_STATE_MAXIMIZED_*)
 //   xprobe minimise WINDOW            asks the window manager to iconify it
-//   xprobe state WINDOW               the window's _NET_WM_STATE atoms, one a
-//                                     line without the prefix, then "end"
+//   xprobe state WINDOW               the window's ICCCM state (WM_STATE:
+//                                     NORMAL, ICONIC or WITHDRAWN), then its
+//                                     _NET_WM_STATE atoms, one a line without
+//                                     the prefix, then "end"
 //   xprobe geometry WINDOW            the window's client area on the screen:
 //                                     x y width height (xdotool counts a
 //                                     window manager's frame in twice)
@@ -132,6 +134,24 @@ std::vector<Atom> atomsOf(Window window, const char *property, Atom type)
 
 int printState(Window window)
 {
+    // The window manager keeps WM_STATE; a client may write _NET_WM_STATE
+    // itself (Wine does), so only the first says for certain whether the
+    // window is minimised.
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    long state = 0; // WithdrawnState
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &remaining, &data)
+            == Success
+        && data) {
+        if (format == 32 && count >= 1)
+            state = reinterpret_cast<long *>(data)[0];
+        XFree(data);
+    }
+    std::printf("%s\n", state == NormalState ? "NORMAL" : state == IconicState ? "ICONIC" : "WITHDRAWN");
     for (Atom atom : atomsOf(window, "_NET_WM_STATE", XA_ATOM)) {
         char *name = XGetAtomName(display, atom);
         if (!name)
