@@ -259,17 +259,12 @@ void TForm1::PaintBox1Paint(QObject *)
 
 void TForm1::MenuItem3Click(QObject *)
 {
-    // Shown at its own size: in a browser a plain show() fills the page.
-    Formabout->showNormal();
-    Formabout->raise();
-    Formabout->activateWindow();
+    Formabout->showInFront();
 }
 
 void TForm1::MenuItem4Click(QObject *)
 {
-    Formhelp->showNormal();
-    Formhelp->raise();
-    Formhelp->activateWindow();
+    Formhelp->showInFront();
 }
 
 void TForm1::openAddress(const char *address)

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include <cstdio>
@@ -47,11 +49,47 @@ void present(MessageKind kind, const QString &text)
                    applicationTitle(), text);
 }
 
+// Qt draws a hint with the style sheets of the control it belongs to and of
+// that control's parents, so that a sheet that gives a button's caption its
+// font (`font: bold 20px "Arial"`) gives it to the button's hint as well.
+// Every hint is shown here for the nearest parent that no style sheet of the
+// program's windows reaches, and is drawn as the platform draws hints.
+class HintFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        if (control->toolTip().isEmpty())
+            return false;
+        QWidget *owner = control;
+        for (QWidget *widget = control; widget; widget = widget->parentWidget()) {
+            if (!widget->styleSheet().isEmpty())
+                owner = widget->isWindow() ? nullptr : widget->parentWidget();
+            if (widget->isWindow())
+                break;
+        }
+        if (owner == control)
+            return false; // Qt's own way draws it so already
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), control->toolTip(), owner, QRect(),
+                           control->toolTipDuration());
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(beginStartupWatch(argc, argv), argv)
 {
+    installEventFilter(new HintFilter(this));
     endStartupWatch();
 }
 

@@ -16,7 +16,9 @@ namespace vz {
 // notify() catches whatever still gets through, as a last resort only,
 // because Qt's own frames are built without exception support. When no
 // window system can be reached (no display), its construction ends the
-// process with one line on stderr and exit code 1.
+// process with one line on stderr and exit code 1. Every control's hint is
+// drawn in the platform's hint font and colours, whatever style sheet gives
+// the control its own font.
 class TApplication : public QApplication
 {
     Q_OBJECT

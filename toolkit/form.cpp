@@ -59,6 +59,19 @@ void TForm::applyPlacement()
     move(frame.topLeft());
 }
 
+void TForm::showInFront()
+{
+    // Neither show() nor showNormal(): show() gives a hidden window the
+    // platform's default state, which in a browser fills the page, and
+    // showNormal() takes back a maximising the user chose.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden())
+        setVisible(true);
+    raise();
+    activateWindow();
+}
+
 void TForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -35,6 +35,13 @@ public:
     // Places the window by its rule now; used by showEvent.
     void applyPlacement();
 
+    // Shows the window without a modal loop and brings it to the front. A
+    // hidden window comes up in the state it was closed in, placed by its
+    // rule unless it is maximised; a minimised one comes back to the place,
+    // size and state it had before; a visible one keeps its place, size and
+    // state and is only raised and activated.
+    void showInFront();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

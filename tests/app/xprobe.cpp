@@ -12,6 +12,18 @@
 //   xprobe watch X Y MS               samples one pixel for MS milliseconds;
 //                                     a line "milliseconds rrggbb" per change
 //   xprobe close WINDOW               asks a window to close
+//   xprobe maximise WINDOW            asks the window manager to maximise a
+//                                     window (both _NET_WM_STATE_MAXIMIZED_*)
+//   xprobe minimise WINDOW            asks the window manager to iconify it
+//   xprobe state WINDOW               the window's ICCCM state (WM_STATE:
+//                                     NORMAL, ICONIC or WITHDRAWN), then its
+//                                     _NET_WM_STATE atoms, one a line without
+//                                     the prefix, then "end"
+//   xprobe geometry WINDOW            the window's client area on the screen:
+//                                     x y width height (xdotool counts a
+//                                     window manager's frame in twice)
+//   xprobe wm                         waits up to ten seconds for an EWMH
+//                                     window manager; prints its name
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,7 +48,8 @@ Display *display = nullptr;
 [[noreturn]] void usage()
 {
     std::fprintf(stderr, "usage: xprobe pixel X Y | grab X Y W H FILE | diffbox X Y W H FILE"
-                         " | watch X Y MS | close WINDOW\n");
+                         " | watch X Y MS | close WINDOW | maximise WINDOW | minimise WINDOW"
+                         " | state WINDOW | geometry WINDOW | wm\n");
     std::exit(2);
 }
 
@@ -78,6 +92,117 @@ int closeWindow(Window window)
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     return 0;
+}
+
+// A request to the window manager about a client's _NET_WM_STATE, sent to the
+// root window as the EWMH says a pager sends it.
+int changeState(Window window, const char *first, const char *second)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = long(XInternAtom(display, first, False));
+    event.xclient.data.l[2] = long(XInternAtom(display, second, False));
+    event.xclient.data.l[3] = 2; // from a pager: the user's own request
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+// The atoms of a window's property of type ATOM (format 32), or nothing.
+std::vector<Atom> atomsOf(Window window, const char *property, Atom type)
+{
+    std::vector<Atom> atoms;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False,
+                           type, &actualType, &format, &count, &remaining, &data)
+            == Success
+        && data) {
+        if (actualType == type && format == 32)
+            atoms.assign(reinterpret_cast<Atom *>(data), reinterpret_cast<Atom *>(data) + count);
+        XFree(data);
+    }
+    return atoms;
+}
+
+int printState(Window window)
+{
+    // The window manager keeps WM_STATE; a client may write _NET_WM_STATE
+    // itself (Wine does), so only the first says for certain whether the
+    // window is minimised.
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    long state = 0; // WithdrawnState
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &remaining, &data)
+            == Success
+        && data) {
+        if (format == 32 && count >= 1)
+            state = reinterpret_cast<long *>(data)[0];
+        XFree(data);
+    }
+    std::printf("%s\n", state == NormalState ? "NORMAL" : state == IconicState ? "ICONIC" : "WITHDRAWN");
+    for (Atom atom : atomsOf(window, "_NET_WM_STATE", XA_ATOM)) {
+        char *name = XGetAtomName(display, atom);
+        if (!name)
+            continue;
+        const char *prefix = "_NET_WM_STATE_";
+        std::printf("%s\n", std::strncmp(name, prefix, std::strlen(prefix)) == 0
+                                ? name + std::strlen(prefix)
+                                : name);
+        XFree(name);
+    }
+    std::printf("end\n");
+    return 0;
+}
+
+int printGeometry(Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    return 0;
+}
+
+// The EWMH window manager's check window names it; a manager that has not
+// yet started has none.
+int waitForWindowManager()
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto check = atomsOf(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK",
+                                   XA_WINDOW);
+        if (!check.empty()) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, remaining = 0;
+            unsigned char *name = nullptr;
+            XGetWindowProperty(display, Window(check.front()),
+                               XInternAtom(display, "_NET_WM_NAME", False), 0, 256, False,
+                               AnyPropertyType, &type, &format, &count, &remaining, &name);
+            std::printf("%s\n", name && format == 8 ? reinterpret_cast<char *>(name) : "unnamed");
+            if (name)
+                XFree(name);
+            return 0;
+        }
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "xprobe: no EWMH window manager came up\n");
+    return 1;
 }
 
 } // namespace
@@ -140,6 +265,18 @@ int main(int argc, char **argv)
         }
     } else if (command == "close" && argc == 3) {
         return closeWindow(Window(number(argv[2])));
+    } else if (command == "maximise" && argc == 3) {
+        return changeState(Window(number(argv[2])), "_NET_WM_STATE_MAXIMIZED_VERT",
+                           "_NET_WM_STATE_MAXIMIZED_HORZ");
+    } else if (command == "minimise" && argc == 3) {
+        XIconifyWindow(display, Window(number(argv[2])), DefaultScreen(display));
+        XSync(display, False);
+    } else if (command == "state" && argc == 3) {
+        return printState(Window(number(argv[2])));
+    } else if (command == "geometry" && argc == 3) {
+        return printGeometry(Window(number(argv[2])));
+    } else if (command == "wm" && argc == 2) {
+        return waitForWindowManager();
     } else {
         usage();
     }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QtMath>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -59,12 +60,16 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void aboutControls();
+    void aboutLabelsFitTheirText_data();
+    void aboutLabelsFitTheirText();
     void quotedLines_data();
     void quotedLines();
     void commandShowsOneInstance_data();
     void commandShowsOneInstance();
     void closingHidesAndShowingRecentres_data();
     void closingHidesAndShowingRecentres();
+    void commandKeepsWindowState_data();
+    void commandKeepsWindowState();
     void animationRunsWhileOpen();
     void helpTextSurvivesHideAndShow();
     void aboutWindowHasFixedSize();
@@ -84,6 +89,10 @@ void TestInfoWindows::cleanup()
 {
     Formabout->close();
     Formhelp->close();
+    // A window closed maximised or minimised comes back so; the next test
+    // starts from a plain one.
+    Formabout->setWindowState(Qt::WindowNoState);
+    Formhelp->setWindowState(Qt::WindowNoState);
 }
 
 void TestInfoWindows::choose(const char *menuItem)
@@ -156,6 +165,71 @@ void TestInfoWindows::closingHidesAndShowingRecentres()
         QVERIFY(form->isHidden());
         QVERIFY(Form1->isVisible());
     }
+    QCOMPARE(instancesOf(*form->metaObject()), 1);
+}
+
+void TestInfoWindows::commandKeepsWindowState_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("leftIn");      // Qt::WindowStates
+    QTest::addColumn<int>("comesBackIn"); // Qt::WindowStates
+
+    const int maximised = Qt::WindowMaximized, minimised = Qt::WindowMinimized;
+    QTest::newRow("help, maximised") << "MenuItem4" << "Formhelp" << maximised << maximised;
+    QTest::newRow("help, minimised") << "MenuItem4" << "Formhelp" << minimised
+                                     << int(Qt::WindowNoState);
+    QTest::newRow("help, minimised from maximised")
+        << "MenuItem4" << "Formhelp" << (minimised | maximised) << maximised;
+    QTest::newRow("about, minimised") << "MenuItem3" << "Formabout" << minimised
+                                      << int(Qt::WindowNoState);
+}
+
+void TestInfoWindows::commandKeepsWindowState()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, window);
+    QFETCH(int, leftIn);
+    QFETCH(int, comesBackIn);
+    vz::TForm *form = windowNamed(window);
+    const auto plainState = [form] { return int(form->windowState() & ~Qt::WindowActive); };
+
+    choose(qPrintable(menuItem));
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Away from the centre, so that a restore that placed it anew shows.
+    const QPoint movedTo = form->pos() + QPoint(13, 17);
+    form->move(movedTo);
+    QTRY_COMPARE(form->pos(), movedTo);
+    if (leftIn & Qt::WindowMaximized) {
+        const QRect normal = form->geometry();
+        form->setWindowState(Qt::WindowMaximized);
+        const bool maximised =
+            QTest::qWaitFor([&] { return form->isMaximized() && form->geometry() != normal; });
+        // Wine hands maximising to the X server's window manager, and the
+        // suites under Wine run where there is none: the desktop takes the
+        // request back. The test of the windows under a window manager
+        // covers Wine.
+        if (!form->isMaximized())
+            QSKIP("This desktop does not maximise windows (Wine with no window manager)");
+        QVERIFY2(maximised, qPrintable(QStringLiteral("state %1, geometry %2,%3 %4x%5")
+                                           .arg(int(form->windowState()))
+                                           .arg(form->x())
+                                           .arg(form->y())
+                                           .arg(form->width())
+                                           .arg(form->height())));
+    }
+    const QRect before = form->geometry();
+    form->setWindowState(Qt::WindowStates(leftIn));
+    QTRY_COMPARE(plainState(), leftIn);
+
+    choose(qPrintable(menuItem));
+    QTRY_COMPARE(plainState(), comesBackIn);
+    QVERIFY(form->isVisible());
+    QTRY_COMPARE(form->geometry(), before);
+    // Nothing changes afterwards either.
+    QTest::qWait(200);
+    QCOMPARE(plainState(), comesBackIn);
+    QCOMPARE(form->geometry(), before);
     QCOMPARE(instancesOf(*form->metaObject()), 1);
 }
 
@@ -271,25 +345,48 @@ void TestInfoWindows::aboutControls()
     QVERIFY(!image->stretch());
     QCOMPARE(image->picture().size(), QSize(144, 144));
 
-    const struct
-    {
-        const char *name;
-        QPoint place;
-    } labels[] = {{"Label1", {176, 32}}, {"Label2", {176, 56}}, {"Label3", {176, 80}},
-                  {"Label4", {176, 120}}, {"Label5", {16, 184}}};
-    for (const auto &[name, place] : labels) {
-        auto *label = Formabout->findChild<QLabel *>(QLatin1String(name));
-        QVERIFY2(label, name);
-        QCOMPARE(label->pos(), place);
-        QVERIFY2(!label->text().isEmpty(), name);
-        // Nothing of the text is cut off.
-        QVERIFY2(label->width() >= label->sizeHint().width(), name);
-    }
     QCOMPARE(Formabout->findChild<QLabel *>(QStringLiteral("Label5"))->text(),
              QStringLiteral("Disclaimer:"));
     QCOMPARE(memoOf(Formabout)->geometry(), QRect(16, 208, 415, 112));
     QCOMPARE(memoOf(Formhelp)->parentWidget(), Formhelp->centralWidget());
     QCOMPARE(Formhelp->windowTitle(), QStringLiteral("Help"));
+}
+
+void TestInfoWindows::aboutLabelsFitTheirText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("heading") << "Label1" << QPoint(176, 32);
+    QTest::newRow("author") << "Label2" << QPoint(176, 56);
+    QTest::newRow("maker") << "Label3" << QPoint(176, 80);
+    QTest::newRow("tools") << "Label4" << QPoint(176, 120);
+    QTest::newRow("disclaimer heading") << "Label5" << QPoint(16, 184);
+}
+
+void TestInfoWindows::aboutLabelsFitTheirText()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+
+    choose("MenuItem3");
+    QVERIFY(QTest::qWaitForWindowExposed(Formabout));
+    auto *label = Formabout->findChild<QLabel *>(name);
+    QVERIFY(label);
+    const QString text = label->text();
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.contains(QLatin1Char('\n')));
+    QVERIFY(!label->wordWrap());
+
+    // Only the left and top are fixed; the size is the text's in the
+    // label's font, whole pixels that hold its exact advance, with the
+    // margins the label draws around it.
+    QCOMPARE(label->pos(), place);
+    const QFontMetricsF metrics(label->font());
+    const QMargins margins = label->contentsMargins() + QMargins(label->margin(), label->margin(),
+                                                                 label->margin(), label->margin());
+    QCOMPARE(label->width(),
+             qCeil(metrics.horizontalAdvance(text)) + margins.left() + margins.right());
+    QCOMPARE(label->height(), qCeil(metrics.height()) + margins.top() + margins.bottom());
 }
 
 void TestInfoWindows::quotedLines_data()

@@ -24,6 +24,10 @@ ctest --test-dir "$build_dir" --output-on-failure --timeout 300 "$@"
 step "the shipped folder's executable on the X server, driven from outside"
 VIZMORA_LAUNCHER=wine VIZMORA_CENTRE_SLACK=16 tests/app/e2e.sh "$exe" "$build_dir/host/tests/app/vizmora_xprobe"
 
+step "the information windows under a window manager, on an X server of their own"
+scripts/with-display --own env VIZMORA_LAUNCHER=wine \
+    tests/app/windowstates.sh "$exe" "$build_dir/host/tests/app/vizmora_xprobe"
+
 step "the installer: installed silently, started, removed"
 tests/windows/installer.sh "$installer" "$build_dir/host/tests/app/vizmora_xprobe"
 
