@@ -211,7 +211,7 @@ release_environment() {
             echo "SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is no number of seconds: not used" >&2
         fi
         # Build folders are made by the build and left out.
-        SOURCE_DATE_EPOCH=$(find . \( -name 'build*' -o -name .git \) -prune -o -type f -printf '%T@\n' \
+        SOURCE_DATE_EPOCH=$(find . \( -path './build*' -o -name .git \) -prune -o -type f -printf '%T@\n' \
             | sort -n | tail -n 1 | cut -d. -f1)
         SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
         from="no git history here: the newest time of the source files"
