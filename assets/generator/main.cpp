@@ -99,6 +99,46 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+// Little-endian fields of the ICO's bitmap header.
+quint32 readLe(const QByteArray &bytes, qsizetype at, int length)
+{
+    quint32 value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+// Qt's ICO writer leaves the bytes that pad each row of a picture's
+// transparency mask to 32 bits as it found them in memory, so that two runs
+// write different files; they are cleared here. The mask follows the colour
+// bitmap (and its palette, at 8 bits or fewer per pixel).
+void clearMaskPadding(QByteArray &picture)
+{
+    constexpr qsizetype infoSize = 40;
+    if (picture.size() < infoSize || readLe(picture, 0, 4) != infoSize)
+        throw std::runtime_error("unexpected ICO bitmap header from Qt");
+    const qsizetype width = readLe(picture, 4, 4);
+    const qsizetype height = readLe(picture, 8, 4) / 2; // colours and mask
+    const qsizetype depth = readLe(picture, 14, 2);
+    qsizetype colours = readLe(picture, 32, 4);
+    if (depth <= 8 && colours == 0)
+        colours = qsizetype(1) << depth;
+    if (depth > 8)
+        colours = 0;
+    const qsizetype colourStride = (width * depth + 31) / 32 * 4;
+    const qsizetype maskStride = (width + 31) / 32 * 4;
+    const qsizetype maskStart = infoSize + 4 * colours + colourStride * height;
+    if (picture.size() < maskStart + maskStride * height)
+        throw std::runtime_error("unexpected ICO layout from Qt");
+    for (qsizetype row = 0; row < height; ++row) {
+        const qsizetype at = maskStart + row * maskStride;
+        if (width % 8)
+            picture[at + width / 8] = char(quint8(picture[at + width / 8]) & (0xff00 >> (width % 8)));
+        for (qsizetype byte = (width + 7) / 8; byte < maskStride; ++byte)
+            picture[at + byte] = 0;
+    }
+}
+
 // Qt's ICO writer stores one picture per file, but Explorer wants every size
 // it shows in the one file; so each size is encoded alone and the single
 // entries are joined under one directory, their data offsets moved.
@@ -117,7 +157,9 @@ QByteArray multiSizeIco(std::initializer_list<int> sizes)
         for (int i = 0; i < 4; ++i)
             entry[12 + i] = char((offset >> (8 * i)) & 0xff);
         directory += entry;
-        data += single.mid(headerSize + entrySize);
+        QByteArray picture = single.mid(headerSize + entrySize);
+        clearMaskPadding(picture);
+        data += picture;
     }
     const char header[headerSize] = {0, 0, 1, 0, char(sizes.size()), 0};
     return QByteArray(header, headerSize) + directory + data;

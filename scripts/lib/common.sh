@@ -193,3 +193,74 @@ sanitizer_cmake_arguments=(
     -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
 )
 ubsan_options="print_stacktrace=1:halt_on_error=1"
+
+# What every release build shares, so that two builds of one commit give the
+# same bytes: the time stamps (SOURCE_DATE_EPOCH: the last commit's time, or
+# when this is no git clone, a source tarball say, the newest time of its
+# files), the locale, time zone and umask. Says on standard error what it
+# used. A SOURCE_DATE_EPOCH given by the caller is kept.
+release_environment() {
+    local from
+    if [[ "${SOURCE_DATE_EPOCH:-}" =~ ^[0-9]+$ ]]; then
+        from="as given"
+    elif command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+            && SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) && [ -n "$SOURCE_DATE_EPOCH" ]; then
+        from="the time of the last commit, $(git log -1 --format=%h)"
+    else
+        if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+            echo "SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is no number of seconds: not used" >&2
+        fi
+        # Build folders are made by the build and left out.
+        SOURCE_DATE_EPOCH=$(find . \( -path './build*' -o -name .git \) -prune -o -type f -printf '%T@\n' \
+            | sort -n | tail -n 1 | cut -d. -f1)
+        SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0}
+        from="no git history here: the newest time of the source files"
+    fi
+    export SOURCE_DATE_EPOCH
+    echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'), $from)" >&2
+    # Sorting and messages as in every other build, whatever locale the
+    # caller has or lacks.
+    if locale -a 2>/dev/null | grep -qix 'c.utf-\?8'; then export LC_ALL=C.UTF-8; else export LC_ALL=C; fi
+    export TZ=UTC
+    umask 022
+}
+
+# The compiler and linker flags of a hardened Linux build, as CMake
+# arguments: Debian's, as dpkg-buildflags gives them with every hardening
+# feature on (stack protector, fortified functions, format checks as errors,
+# full RELRO with immediate binding, PIE), and stack-clash and control-flow
+# protection where the compiler has them. The build type keeps choosing the
+# optimisation and the debugging information.
+hardening_cmake_arguments() {
+    local flags=() cxxflags cppflags ldflags flag compiler=${CXX:-c++}
+    if ! command -v dpkg-buildflags >/dev/null; then
+        echo "dpkg-buildflags not found (package dpkg-dev): building without Debian's hardening flags" >&2
+        return 0
+    fi
+    # The build paths are mapped away by our own CMake files (a path with a
+    # space would not survive the flags' word splitting).
+    local options="hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+    cppflags=$(DEB_BUILD_MAINT_OPTIONS="$options" dpkg-buildflags --get CPPFLAGS)
+    cxxflags=$(DEB_BUILD_MAINT_OPTIONS="$options" dpkg-buildflags --get CXXFLAGS)
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS="$options" dpkg-buildflags --get LDFLAGS)
+    for flag in $cppflags $cxxflags; do
+        case "$flag" in -g | -O*) ;; *) flags+=("$flag") ;; esac
+    done
+    for flag in -fstack-clash-protection -fcf-protection; do
+        case " ${flags[*]} " in *" $flag "*) continue ;; esac
+        if echo 'int main() { return 0; }' | "$compiler" -Werror "$flag" -x c++ - -o /dev/null 2>/dev/null; then
+            flags+=("$flag")
+        fi
+    done
+    echo "-DCMAKE_CXX_FLAGS=${flags[*]}"
+    for flag in EXE SHARED MODULE; do echo "-DCMAKE_${flag}_LINKER_FLAGS=$ldflags"; done
+}
+
+# write_sha256sums FOLDER FILE...: FOLDER/SHA256SUMS, the SHA-256 of each
+# file named (relative to FOLDER), in the format sha256sum -c reads.
+write_sha256sums() {
+    local folder=$1
+    shift
+    (cd "$folder" && printf '%s\0' "$@" | LC_ALL=C sort -z | xargs -0 sha256sum -- > SHA256SUMS)
+    echo "SHA-256 sums: $folder/SHA256SUMS" >&2
+}
