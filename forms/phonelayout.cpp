@@ -38,6 +38,11 @@ constexpr int kLabelHeight = 44;
 constexpr int kSideBarWidth = 300;
 // Room around the aura's largest frame inside the picture.
 constexpr int kScenePadding = 8;
+// The share of the width the largest frame spans upright, where the screen is
+// wider than a phone's; no more than this scale, which keeps the share of the
+// field of view that flashes well within the limit (docs/flicker-safety.md).
+constexpr qreal kUprightShare = 0.45;
+constexpr qreal kLargestScale = 1.3;
 
 const char kTouchFont[] = "font: 18px \"Arial\";";
 
@@ -519,10 +524,15 @@ void PhoneLayout::placeScene()
     }
     const QSize area = m_pictureArea->size();
     const QSize room = area - QSize(2 * kScenePadding, 2 * kScenePadding);
-    const qreal scale = std::clamp(
-        std::min(qreal(room.width()) / m_largestFrame.width(),
-                 qreal(room.height()) / m_largestFrame.height()),
-        0.05, 1.0);
+    // Never larger than on the desktop where it fits, smaller where it does
+    // not; upright on a screen wider than a phone's, larger, so that it
+    // spans a share of the width as on a phone.
+    const qreal fit = std::min(qreal(room.width()) / m_largestFrame.width(),
+                               qreal(room.height()) / m_largestFrame.height());
+    const qreal wanted = m_arrangement == Arrangement::Portrait
+        ? std::clamp(kUprightShare * area.width() / m_largestFrame.width(), 1.0, kLargestScale)
+        : 1.0;
+    const qreal scale = std::clamp(std::min(fit, wanted), 0.05, 4.0);
     const QSize scene(int(std::ceil(m_largestFrame.width() * scale)),
                       int(std::ceil(m_largestFrame.height() * scale)));
     const QPoint corner((area.width() - scene.width()) / 2, (area.height() - scene.height()) / 2);
@@ -531,8 +541,8 @@ void PhoneLayout::placeScene()
     // scene's corner, with room for the whole scene right of and below it.
     const QSize box(2 * scene.width() + 2, 2 * scene.height() + 160);
     const QPoint origin(box.width() / 2, box.height() / 2 - 80);
-    m_paintBox->setPictureScale(scale);
     m_paintBox->setGeometry(QRect(corner - origin, box));
+    m_paintBox->setPictureScale(scale, QRect(origin, scene));
 }
 
 bool PhoneLayout::eventFilter(QObject *watched, QEvent *event)

@@ -22,13 +22,16 @@ TPaintBox::TPaintBox(QWidget *parent)
     setAutoFillBackground(false);
 }
 
-void TPaintBox::setPictureScale(qreal scale)
+void TPaintBox::setPictureScale(qreal scale, const QRect &scene)
 {
-    scale = std::clamp(scale, 0.05, 1.0);
-    if (scale == m_scale)
+    scale = std::clamp(scale, 0.05, 4.0);
+    const QRect area = scale == 1 ? QRect() : scene;
+    if (scale == m_scale && area == m_scene)
         return;
+    if (scale != m_scale)
+        m_scaled.clear();
     m_scale = scale;
-    m_scaled.clear();
+    m_scene = area;
     update();
 }
 

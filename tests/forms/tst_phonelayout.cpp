@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QToolButton>
@@ -193,6 +194,7 @@ private slots:
         QTest::newRow("phone portrait") << QSize(390, 844);
         QTest::newRow("phone landscape") << QSize(844, 390);
         QTest::newRow("small phone") << QSize(360, 640);
+        QTest::newRow("small tablet") << QSize(768, 1000);
     }
 
     void initTestCase() { quietRepeatedQtWarnings(); }
@@ -217,12 +219,20 @@ private slots:
             return;
         }
         checkSettled();
-        // The aura's largest frame lies whole in the picture and, upright,
-        // spans at least 40 % of the screen's width.
+        // The aura's largest frame lies whole in the picture. Upright it
+        // spans at least 40 % of a phone's width, and on a wider screen it is
+        // drawn at least at its natural size, larger where the screen has
+        // room, but only so much larger (the flicker's share of the view).
         const QRect scene = layout->sceneArea();
         QVERIFY(placeOf(widget("PictureArea")).contains(scene));
-        if (screen().height() > screen().width())
-            QVERIFY2(scene.width() >= 0.4 * screen().width(), qPrintable(QString::number(scene.width())));
+        if (screen().height() > screen().width()) {
+            const int natural = 219;
+            if (screen().width() <= 500)
+                QVERIFY2(scene.width() >= 0.4 * screen().width(), qPrintable(QString::number(scene.width())));
+            else
+                QVERIFY2(scene.width() > natural && scene.width() <= 1.3 * natural + 1,
+                         qPrintable(QString::number(scene.width())));
+        }
     }
 
     void commands_data()
@@ -313,6 +323,46 @@ private slots:
                 const QRect drawn(corner + pictureArea.topLeft(), drawnSize);
                 QVERIFY2(pictureArea.contains(drawn), "the frame is cut");
                 QVERIFY(layout->sceneArea().contains(drawn));
+            }
+        }
+    }
+
+    // What a tick repaints holds the whole frame it shows, drawn at any
+    // scale, and the frame shown before it: no part of either is left on
+    // the screen half-drawn or stale.
+    void ticksRepaintWholeFrames()
+    {
+        auto *box = control<vz::TPaintBox>(form.get(), "PaintBox1");
+        struct Repainted : QObject
+        {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } repainted;
+        box->installEventFilter(&repainted);
+        const QPoint origin(box->width() / 2, box->height() / 2 - 80);
+        QRect before;
+        for (const char *command : {"start", "+", "+", "+", "+", "+", "+", "+", "-", "stop"}) {
+            run(command);
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                repainted.region = QRegion();
+                tick();
+                QCoreApplication::processEvents();
+                const vz::PngImage *frame = form->currentFrame();
+                const qreal scale = box->pictureScale();
+                const QRect now = frame && !frame->isEmpty()
+                    ? QRect(origin, QSize(int(std::lround(frame->width() * scale)),
+                                          int(std::lround(frame->height() * scale))))
+                          & box->rect()
+                    : QRect();
+                QVERIFY2((QRegion(now) - repainted.region).isEmpty(), command);
+                QVERIFY2((QRegion(before) - repainted.region).isEmpty(), command);
+                before = now;
             }
         }
     }
