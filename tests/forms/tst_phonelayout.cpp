@@ -495,6 +495,27 @@ private slots:
             checkSettled();
     }
 
+    // A turn between a finger's press and its release: the release still
+    // goes to the control pressed, now elsewhere, and clicks it or not; the
+    // state stays whole either way, and the window settles.
+    void turnDuringATap()
+    {
+        QWidget *start = widget("BitBtn1");
+        const QPoint at = placeOf(start).center();
+        QTest::mousePress(start, Qt::LeftButton, {}, start->mapFrom(form.get(), at));
+        layout->fitScreen(screenArea(screen().transposed()));
+        QTest::mouseRelease(start, Qt::LeftButton, {}, start->mapFrom(form.get(), at));
+        const bool running = widget("BitBtn2")->isEnabled();
+        QCOMPARE(AuraLevel, running ? 1 : 0);
+        QCOMPARE(start->isEnabled(), !running);
+        QCOMPARE(control<QLabel>(form.get(), "Label1")->text(),
+                 running ? QString("Vizmora Time=5 minutes.") : kIdle);
+        layout->fitScreen(screenArea(screen()));
+        QCoreApplication::processEvents();
+        if (phone())
+            checkSettled();
+    }
+
     // Back on a screen that shows the desktop window, it is the stored
     // window again, pixel for pixel, place for place, in the same tab order.
     void desktopComesBackAsStored()
