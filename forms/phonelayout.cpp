@@ -5,7 +5,6 @@
 #include "toolkit/form.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/image.h"
-#include "toolkit/label.h"
 #include "toolkit/pagesignals.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/pngimage.h"
@@ -17,9 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 
 #include <algorithm>
