@@ -426,7 +426,11 @@ private slots:
         }
         QCOMPARE(commands, QStringList({"[About]", "MenuItem3", "MenuItem5", "MenuItem6",
                                         "MenuItem7", "[Help]", "MenuItem4", "MenuItem8"}));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(defaultSpeed).center());
+        // Chosen from the open menu. (By the keyboard: how a menu tells a
+        // tap from the release of the press that opened it differs between
+        // Qt versions, and synthetic pointer events meet both ways.)
+        menu->setActiveAction(defaultSpeed);
+        QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(control<vz::TSpinEdit>(form.get(), "SpinEdit1")->Text(), QString("50"));
     }
