@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -29,7 +31,17 @@ public:
     // Where pictures drawn through Draw() may still be on screen: what was
     // drawn, less every part repainted since, whatever the box's size was at
     // the time. Whoever repaints only what changes must repaint this too.
-    QRegion drawnArea() const { return m_drawn; }
+    // At a picture scale other than 1 it holds the whole scene area as well,
+    // since a picture of its natural area is then drawn larger or smaller.
+    QRegion drawnArea() const { return m_scale == 1 ? m_drawn : m_drawn | m_scene; }
+
+    // The size pictures are drawn at, as a share of their natural size, from
+    // the same top-left pixel: 1 (natural size) unless set. `scene` is the
+    // area, in the box, that every picture drawn at that scale lies within.
+    // The scaled copies are made once per picture and screen density, not
+    // at every repaint.
+    qreal pictureScale() const { return m_scale; }
+    void setPictureScale(qreal scale, const QRect &scene = {});
 
 signals:
     void paint();
@@ -38,8 +50,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // `picture` at the picture scale, for a canvas of density `density`.
+    const QImage &scaled(const QImage &picture, qreal density);
+
     QPainter *m_canvas = nullptr;
     QRegion m_drawn;
+    qreal m_scale = 1;
+    QRect m_scene;
+    // By the picture's cache key; a few pictures at a time (one frame set).
+    QHash<qint64, QImage> m_scaled;
+    qreal m_scaledDensity = 0;
 };
 
 } // namespace vz

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "formsfixture.h"
+#include "phonelayout.h"
 
 #include "toolkit/spinedit.h"
 #include "toolkit/timer.h"
@@ -15,12 +16,14 @@
 #include <memory>
 
 // The speed field of the main window together with its change handler and
-// the default-speed command.
+// the default-speed command, in each of the window's arrangements (the
+// global data): the desktop's and a phone's, upright and turned.
 class tst_Speed : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
     void typingAndPasting_data();
@@ -36,9 +39,20 @@ private:
     vz::TSpinEdit *field = nullptr;
 };
 
+void tst_Speed::initTestCase_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("desktop") << QSize(1280, 1024);
+    QTest::newRow("phone portrait") << QSize(390, 844);
+    QTest::newRow("phone landscape") << QSize(844, 390);
+    QTest::newRow("small phone") << QSize(360, 640);
+}
+
 void tst_Speed::init()
 {
+    QFETCH_GLOBAL(QSize, screen);
     form = makeMainWindow();
+    (new PhoneLayout(form.get(), nullptr, nullptr))->fitScreen(QRect(QPoint(), screen));
     field = form->findChild<vz::TSpinEdit *>("SpinEdit1");
     QVERIFY(field);
     QCOMPARE(field->Text(), "50");
