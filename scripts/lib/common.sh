@@ -201,15 +201,16 @@ ubsan_options="print_stacktrace=1:halt_on_error=1"
 # used. A SOURCE_DATE_EPOCH given by the caller is kept.
 release_environment() {
     local from
-    if [[ "${SOURCE_DATE_EPOCH:-}" =~ ^[0-9]+$ ]]; then
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ] && ! [[ "$SOURCE_DATE_EPOCH" =~ ^[0-9]+$ ]]; then
+        echo "SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is no number of seconds: not used" >&2
+        unset SOURCE_DATE_EPOCH
+    fi
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
         from="as given"
     elif command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1 \
             && SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) && [ -n "$SOURCE_DATE_EPOCH" ]; then
         from="the time of the last commit, $(git log -1 --format=%h)"
     else
-        if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-            echo "SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is no number of seconds: not used" >&2
-        fi
         # Build folders are made by the build and left out.
         SOURCE_DATE_EPOCH=$(find . \( -path './build*' -o -name .git \) -prune -o -type f -printf '%T@\n' \
             | sort -n | tail -n 1 | cut -d. -f1)
