@@ -292,7 +292,7 @@
 
     // The warning is read before anything of the program shows, whatever
     // else in the page has come or not: without the page's style the screen
-    // stays invisible, and without fit.js this script takes the button.
+    // stays transparent, and without fit.js this script takes the button.
     if (!root.dataset.warning) {
         root.dataset.warning = 'unread';
         element('understood').addEventListener('click', () => {
@@ -312,8 +312,10 @@
             then();
         }).observe(root, { attributes: true, attributeFilter: ['data-warning'] });
     }
-    element('screen').style.visibility = 'hidden';
-    whenWarningRead(() => element('screen').style.removeProperty('visibility'));
+    // Transparent, not hidden: the program may take the keyboard focus
+    // the moment the warning is read.
+    element('screen').style.opacity = '0';
+    whenWarningRead(() => element('screen').style.removeProperty('opacity'));
 
     let compiled = null;
     let running = null;

@@ -69,7 +69,7 @@ WARNING_SHOWN = """(() => {
     const panel = document.getElementById('loading');
     const button = document.getElementById('understood');
     return getComputedStyle(panel).display !== 'none' && !button.hidden && button.offsetWidth > 0
-        && getComputedStyle(document.getElementById('screen')).visibility === 'hidden';
+        && getComputedStyle(document.getElementById('screen')).opacity === '0';
 })()"""
 
 HELP_MENU = (73, 8)
