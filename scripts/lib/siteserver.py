@@ -20,7 +20,8 @@ Use from Python (sys.path holding this folder):
     server.url                                 # "http://127.0.0.1:PORT/"
     server.set_faults({"/qtloader.js": "missing"})
     server.policy = None   # no Content-Security-Policy header
-    server.requests     # what was asked for: path, status, encoding, bytes sent
+    server.requests     # what was asked for: path, status, encoding, bytes sent,
+                        # time (time.monotonic())
     server.stop()       # closes every connection: later requests fail
 
 From the shell: siteserver.py FOLDER [PORT]
@@ -35,6 +36,7 @@ import select
 import socket
 import sys
 import threading
+import time
 import urllib.parse
 
 # Types a host must get right; mimetypes knows the rest, or not all of these
@@ -266,7 +268,8 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.faults = table
 
     def record(self, path, status, encoding, size):
-        self.requests.append({"path": path, "status": status, "encoding": encoding, "bytes": size})
+        self.requests.append({"path": path, "status": status, "encoding": encoding, "bytes": size,
+                              "time": time.monotonic()})
 
     def fault(self, path):
         return self.faults.get(path)
