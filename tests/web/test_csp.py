@@ -124,6 +124,15 @@ def check_runs(name, site, shots):
         browser.click(*understood)
         wait_for(browser, "the warning read away", lambda: browser.evaluate(
             "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
+        # WebKit shows the window first some pixels off its place and moves
+        # it there a moment later: it is taken once it holds still.
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            again = browser.evaluate(MAIN_WINDOW)
+            if again == [x, y]:
+                break
+            x, y = again or (x, y)
         styles = browser.evaluate(STYLES)
         if (styles["page"] != "absolute" or styles["qt"] != "hidden"
                 or "Liberation Sans" not in (styles["titles"] or "")):
