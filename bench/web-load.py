@@ -120,7 +120,10 @@ def run_kind(site, speed, kind, scratch, next_release):
         if shown is None:
             return None, None
         window_at = visit.began + shown / 1000
-        return shown, [r for r in server.requests[marker:] if r["time"] <= window_at]
+        # What comes after the window (the worker's check, a new release's
+        # files) is given too, once the page has had a moment for it.
+        time.sleep(3)
+        return shown, [dict(r, before=r["time"] <= window_at) for r in server.requests[marker:]]
     finally:
         browser.close()
         server.stop()
@@ -153,9 +156,13 @@ def main():
             print(f"{speed['label']:20} {kind:8} median {median:10} runs: {runs}", flush=True)
             for number, (_, sent) in enumerate(outcomes, 1):
                 if sent is not None:
-                    listed = ", ".join(f"{r['path']} {r['status']} {r['bytes']} B" for r in sent) or "none"
-                    print(f"{'':29} run {number}: before the window: {sum(r['bytes'] for r in sent)} bytes"
-                          f" of content ({listed})", flush=True)
+                    before = [r for r in sent if r["before"]]
+                    listed = ", ".join(f"{r['path']} {r['status']} {r['bytes']} B" for r in before) or "none"
+                    after = [r for r in sent if not r["before"]]
+                    print(f"{'':29} run {number}: before the window {sum(r['bytes'] for r in before)} bytes"
+                          f" of content ({listed}); within 3 s after it {len(after)} requests,"
+                          f" {sum(r['bytes'] for r in after)} bytes"
+                          f" ({', '.join(sorted({r['path'] for r in after})[:4])}...)", flush=True)
     shutil.rmtree(scratch, ignore_errors=True)
     return 0
 

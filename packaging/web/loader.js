@@ -191,6 +191,7 @@
         let complete = false;
         let readError = null;
         const chunks = [];
+        let hashed = null;
         showProgress(0, total);
         const counted = new ReadableStream({
             async pull(controller) {
@@ -203,6 +204,8 @@
                 }
                 if (chunk.done) {
                     complete = true;
+                    // Hashed while the compiler finishes.
+                    hashed = sha256(chunks);
                     onArrived();
                     controller.close();
                     return;
@@ -239,13 +242,17 @@
         }
         // A module that compiles may still be another version's, which the
         // program's script could not call: its hash tells.
-        const digest = await sha256(chunks);
-        if (expectedHash && digest !== expectedHash)
+        const digest = await (hashed || sha256(chunks));
+        if (expectedHash && digest && digest !== expectedHash)
             throw failures.mixed(file, `SHA-256 ${digest}, the page expects ${expectedHash}`);
         return module;
     }
 
+    // Nothing (null) where the browser has no Web Crypto: on a page served
+    // over plain HTTP from another machine.
     async function sha256(chunks) {
+        if (!window.crypto || !crypto.subtle)
+            return null;
         const bytes = await new Blob(chunks).arrayBuffer();
         const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
         return [...digest].map(byte => byte.toString(16).padStart(2, '0')).join('');
@@ -287,7 +294,7 @@
     const violations = window.vizmoraViolations || [];
     // The event may come after the refusal it is about; the refusal's own
     // words name the policy.
-    const blockedByPolicy = error => violations.length > 0
+    const blockedByPolicy = error => violations.some(violation => violation.startsWith('script-src'))
         || /Content.Security.Policy|unsafe-eval/i.test(String(error));
 
     // The warning is read before anything of the program shows, whatever
