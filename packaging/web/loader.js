@@ -66,6 +66,13 @@
             'Vizmora Simulator could not start: this web site holds parts of two different versions of it, '
                 + 'as it does while a new version is being put on it. Try again in a few minutes.',
             `${file}: ${details}. ${hostAdvice}`),
+        // The page is older than the host's: only the new page names the
+        // new files. "Try again" reloads.
+        replaced: (file, version) => Object.assign(new LoadFailure(
+            'A new version of Vizmora Simulator has been put on this web site since this page was opened. '
+                + 'Try again to load it.',
+            `${file} is gone from the web site, which now holds version ${version}; `
+                + `this page is version ${settings.version}.`), { reloads: true }),
         // The host's Content-Security-Policy: no reload helps.
         blocked: violations => new LoadFailure(
             'Vizmora Simulator could not start: this web site\'s security settings '
@@ -120,14 +127,30 @@
         let response;
         try {
             // GET, not HEAD: the service worker answers GET only.
-            response = await fetch(file, { cache: 'no-store' });
+            response = await fetch(file, { cache: 'no-cache' });
             response.body?.cancel();
         } catch (error) {
             return failures.offline(file, error);
         }
         if (response.status === 409)
             return failures.mixed(file, `HTTP 409 ${response.statusText}`);
-        return response.ok ? failures.refused(file, response) : failures.missing(file, response);
+        return response.ok ? failures.refused(file, response) : missing(file, response);
+    }
+
+    // A file of this version that the host no longer has: gone for good if
+    // the host's page is of another version now.
+    async function missing(file, response) {
+        let version = null;
+        try {
+            // 'no-store' goes past the service worker and every cache.
+            const page = await fetch(new URL('./', document.baseURI), { cache: 'no-store' });
+            if (page.ok)
+                version = /\bdata-version="([^"]+)"/.exec(await page.text())?.[1] || null;
+        } catch (error) {
+            // Unreachable: said as missing.
+        }
+        return version && settings.version && version !== settings.version
+            ? failures.replaced(file, version) : failures.missing(file, response);
     }
 
     function loadScript(file, defines) {
@@ -183,7 +206,7 @@
         if (response.status === 409)
             throw failures.mixed(file, `HTTP 409 ${response.statusText}`);
         if (!response.ok)
-            throw failures.missing(file, response);
+            throw await missing(file, response);
         dog.feed();
 
         const reader = response.body.getReader();
@@ -432,6 +455,7 @@
                 : new LoadFailure('Vizmora Simulator could not start in this browser. Try again; '
                     + 'if it happens again, try another browser.', String(error));
             setState('failed');
+            retryReloads = failure.reloads === true;
             element('progress').hidden = true;
             say(failure.message, failure.details);
             retry.hidden = false;
@@ -448,6 +472,12 @@
         },
     };
 
-    element('retry').addEventListener('click', () => window.vizmora.start());
+    let retryReloads = false;
+    element('retry').addEventListener('click', () => {
+        if (retryReloads)
+            location.reload();
+        else
+            window.vizmora.start();
+    });
     window.vizmora.start();
 })();

@@ -4,7 +4,9 @@ purpose (scripts/lib/siteserver.py): a file missing, the .wasm cut short,
 garbled, stalled, or another version's. Each gives its own message in the
 page's words, and the page offers to try again; a stalled load, and one that
 found another version's .wasm, tried again once the host is right, starts
-the program. A .wasm served as text/plain still loads, and is fetched once.
+the program. A page whose .wasm has gone from a host that moved on to a new
+version says so, and trying again brings the new version. A .wasm served as
+text/plain still loads, and is fetched once.
 
 Usage: test_loading.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -22,7 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
-from releases import program_files, wasm_variant  # noqa: E402
+from releases import make_release, page_setting, program_files, wasm_variant  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
 # Each case: its name, the host's faults, how the .wasm is changed (garbled,
@@ -166,6 +168,44 @@ def check_failure(site, changed_sites, shots, name, faults, change, says, detail
         server.stop()
 
 
+def check_host_moved_on(site, scratch):
+    print("-- the host moved on to a new version: said, and trying again brings it", flush=True)
+    served = os.path.join(scratch, "moved-on")
+    shutil.copytree(site, served)
+    new = make_release(site, os.path.join(scratch, "new"), "2.0.0.0-test")
+    wasm = program_files(site)[1]
+    server = siteserver.start(served, faults={"/" + wasm: "missing"})
+    browser = Browser()
+    try:
+        browser.send("Page.navigate", url=server.url)
+        state, status = wait_for_state(browser, {"failed", "running"}, 60)
+        if "is missing from this web site" not in status:
+            raise Failure(f"a missing .wasm on a host of the same version is said as '{status}'")
+        # The new version put up, the old one's compressed copies taken
+        # down (they would be sent for the new files).
+        for folder, _, names in os.walk(served):
+            for name in names:
+                if name.endswith((".br", ".gz")):
+                    os.remove(os.path.join(folder, name))
+        for folder, _, names in os.walk(new):
+            for name in names:
+                path = os.path.relpath(os.path.join(folder, name), new)
+                shutil.copyfile(os.path.join(new, path), os.path.join(served, path))
+        browser.evaluate("document.getElementById('retry').click()")
+        state, status = wait_for_state(browser, {"failed"}, 60)
+        if "A new version of Vizmora Simulator has been put on this web site" not in status:
+            raise Failure(f"a host that moved on is said as '{status}'")
+        browser.evaluate("document.getElementById('retry').click()")
+        time.sleep(1)
+        state, status = wait_for_state(browser, {"failed", "running"}, 60)
+        version = browser.evaluate("document.querySelector('script[src=\"loader.js\"]').dataset.version")
+        if state != "running" or version != page_setting(new, "version"):
+            raise Failure(f"trying again gives version {version}, '{state}': '{status}'")
+    finally:
+        browser.close()
+        server.stop()
+
+
 def check_wasm_as_text(site):
     print("-- .wasm served as text/plain loads, fetched once", flush=True)
     server = siteserver.start(site, faults={"/" + program_files(site)[1]: "type:text/plain"})
@@ -188,6 +228,7 @@ def run(site, shots=None):
         changed_sites = {change: changed_copy(site, scratch, change) for change in ("garbled", "other")}
         for case in failures_of(*program_files(site)):
             check_failure(site, changed_sites, shots, *case)
+        check_host_moved_on(site, scratch)
     check_wasm_as_text(site)
     print("PASS")
 
