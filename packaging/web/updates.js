@@ -55,23 +55,33 @@
             takeOver(waiting);
     }
 
+    // A version installed while this page is open. The first version of
+    // all has nothing to replace. A page whose program has not shown its
+    // window yet reloads unseen.
+    function installed(waiting) {
+        if (!waiting || !worker.controller)
+            return;
+        if (root.dataset.state === 'running' || simulating)
+            showNotice(() => takeOver(waiting));
+        else
+            takeOver(waiting);
+    }
+
     function watch(registration) {
         registration.addEventListener('updatefound', () => {
             const installing = registration.installing;
-            if (!installing)
+            // An install quicker than this event (its files mostly kept
+            // from an earlier try) has left the new version waiting.
+            if (!installing) {
+                installed(registration.waiting);
                 return;
+            }
             installing.addEventListener('statechange', () => {
-                // The first version of all has nothing to replace. A page
-                // whose program has not shown its window yet reloads unseen.
-                if (installing.state !== 'installed' || !worker.controller)
-                    return;
-                if (root.dataset.state === 'running' || simulating)
-                    showNotice(() => takeOver(installing));
-                else
-                    takeOver(installing);
+                if (installing.state === 'installed')
+                    installed(installing);
             });
         });
-        const check = () => registration.update().catch(() => {});
+        const check = () => registration.update().then(() => installed(registration.waiting), () => {});
         setInterval(() => {
             if (document.visibilityState === 'visible')
                 check();

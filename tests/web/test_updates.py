@@ -117,7 +117,9 @@ def wait_notice(browser, seconds=60):
         if seen.get("notice"):
             return seen
         time.sleep(0.2)
-    raise Failure(f"no notice of the new version within {seconds} s: {state(browser)}")
+    workers = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
+                              "({ installing: !!r.installing, waiting: !!r.waiting }))")
+    raise Failure(f"no notice of the new version within {seconds} s: {state(browser)}, {workers}")
 
 
 def check_update(browser):
