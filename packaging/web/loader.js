@@ -404,8 +404,7 @@
             }
             // A new version that waits takes over before the window shows:
             // the page reloads into it.
-            if (window.vizmoraUpdates && await window.vizmoraUpdates.decided)
-                return;
+            await window.vizmoraUpdates?.settled();
             say('Starting\u2026');
             // The page around the program (fit.js) adds what it needs to
             // every start: the screen's density, touch, an empty container.
@@ -449,6 +448,9 @@
             console.error(error);
             if (root.dataset.state === 'ended')
                 return;
+            // A new version taking over deletes this one's files, the
+            // download among them: the page reloads into it in a moment.
+            await window.vizmoraUpdates?.settled();
             const failure = error instanceof LoadFailure ? error
                 : blockedByPolicy(error) ? failures.blocked([...violations, String(error)])
                 : error instanceof WebAssembly.LinkError ? failures.mixed(settings.program, String(error))

@@ -4,7 +4,7 @@
 //
 // - The page opened or reloaded: a new version that waits takes over at
 //   once and the page reloads into it before the program's window shows
-//   (loader.js waits for vizmoraUpdates.decided before it starts the
+//   (loader.js waits for vizmoraUpdates.settled() before it starts the
 //   program); so does a page shown again from the browser's back-forward
 //   cache with no simulation running, and one whose new version arrives
 //   before its window shows.
@@ -41,10 +41,20 @@
         button.onclick = onUpdate;
     }
 
+    // The page reloads once the new version has taken over (on
+    // controllerchange); should that not come, it goes on with what it has.
+    let gaveUp = null;
     function takeOver(waiting) {
+        waiting.postMessage({ type: 'SKIP_WAITING' });
+        if (takingOver)
+            return;
         takingOver = true;
         root.dataset.update = 'taking-over';
-        waiting.postMessage({ type: 'SKIP_WAITING' });
+        gaveUp = new Promise(resolve => setTimeout(() => {
+            takingOver = false;
+            delete root.dataset.update;
+            resolve();
+        }, TAKE_OVER_SECONDS * 1000));
     }
 
     // A running simulation is never replaced unless a person asks.
@@ -92,24 +102,24 @@
         });
     }
 
-    // Resolves once it is known whether the page reloads into a new version
-    // (true) or goes on with this one (false); never waits on the network.
-    const decided = !worker ? Promise.resolve(false) : worker.getRegistration().then(found => {
-        registration = found || null;
-        if (!registration)
-            return false;
+    // The registration, and a new version that waits let in at once.
+    const looked = !worker ? Promise.resolve() : worker.getRegistration().then(found => {
+        if (registration || !found)
+            return;
+        registration = found;
         watch(registration);
-        if (!registration.waiting || !worker.controller)
-            return false;
-        takeOver(registration.waiting);
-        // The reload follows at once; should the worker not take over, the
-        // page goes on with the version it has.
-        return new Promise(resolve => setTimeout(() => {
-            takingOver = false;
-            delete root.dataset.update;
-            resolve(false);
-        }, TAKE_OVER_SECONDS * 1000));
-    }).catch(() => false);
+        if (registration.waiting && worker.controller)
+            takeOver(registration.waiting);
+    }).catch(() => {});
+
+    // Resolves once the page goes on with the version it has: at once, or,
+    // while a new version takes over, never (the page reloads) or when that
+    // has failed. Never waits on the network.
+    async function settled() {
+        await looked;
+        if (takingOver)
+            await gaveUp;
+    }
 
     if (worker) {
         worker.addEventListener('controllerchange', () => {
@@ -143,5 +153,5 @@
         }).catch(error => console.warn('Vizmora Simulator will not be kept for offline use:', error));
     }
 
-    window.vizmoraUpdates = { decided, register };
+    window.vizmoraUpdates = { settled, register };
 })();
