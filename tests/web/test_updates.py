@@ -8,7 +8,9 @@ button brings the next one at once; a version that comes while the page is
 left for another site takes over when the page is opened again, and one
 that comes before a return with Back (the back-forward cache) at that
 return; an open page brought to the front, as an installed app is, hears of
-a new version, and while a simulation runs only says so. Each time the page
+a new version, and while a simulation runs only says so; in Chromium, the
+site's storage cleared while the page is open and the host on a new
+version: a reload brings the new version. Each time the page
 runs one version whole (its .wasm checked against its page, the worker of
 the same version) and no older version's cache is left once the new one
 runs.
@@ -143,7 +145,7 @@ def run(name, site):
     print(f"== {name}", flush=True)
     scratch = tempfile.mkdtemp(prefix="vizmora-updates-")
     releases = [make_release(site, os.path.join(scratch, f"release-{n}"), f"{n}.0.0.0-test")
-                for n in range(1, 6)]
+                for n in range(1, 7)]
     versions = [page_setting(release, "version") for release in releases]
     served = os.path.join(scratch, "served")
     shutil.copytree(releases[0], served)
@@ -229,6 +231,26 @@ def run(name, site):
         time.sleep(0.5)
         wait_running(browser, versions[4])
         check_caches(browser, versions[4])
+
+        if name == "chromium":
+            print("-- the site's storage cleared while it is open, the host on a new version", flush=True)
+            browser.send("Storage.clearDataForOrigin", origin=server.url.rstrip("/"),
+                         storageTypes="cache_storage")
+            deploy(releases[5], served)
+            browser.evaluate("location.reload(), 0")
+            time.sleep(0.5)
+            # The new page may run a moment under the old worker, which
+            # lets its files through, until the new worker takes over.
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    wait_running(browser, versions[5])
+                    break
+                except Failure:
+                    if time.monotonic() > deadline:
+                        raise
+                    time.sleep(0.5)
+            check_caches(browser, versions[5])
     finally:
         browser.close()
         server.stop()
