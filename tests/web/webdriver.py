@@ -40,6 +40,39 @@ CONSOLE_SCRIPT = """<script>
 </script>"""
 
 
+def last_statement(source):
+    """The script split before its last statement: after the last semicolon
+    or closing brace outside brackets, strings and comments."""
+    depth, cut, i, quote = 0, 0, 0, None
+    while i < len(source):
+        c = source[i]
+        if quote:
+            if c == "\\":
+                i += 1
+            elif c == quote:
+                quote = None
+        elif source.startswith("//", i):
+            i = source.find("\n", i)
+            if i < 0:
+                break
+        elif source.startswith("/*", i):
+            i = source.find("*/", i) + 1
+            if i <= 0:
+                break
+        elif c in "'\"`":
+            quote = c
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0 and c == "}" and source[i + 1:].strip():
+                cut = i + 1
+        elif c == ";" and depth == 0 and source[i + 1:].strip():
+            cut = i + 1
+        i += 1
+    return source[:cut], source[cut:]
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -136,10 +169,18 @@ class Browser:
         self.command("POST", "/url", {"url": url})
 
     def evaluate(self, expression):
-        value = self.command("POST", "/execute/sync", {
-            "script": "return JSON.stringify((0, eval)(arguments[0])) ?? 'null';",
-            "args": [expression]})
-        return json.loads(value)
+        # The script is run as the body of the driver's own function, which
+        # a page's Content-Security-Policy allows (the page's eval() it may
+        # not): the value of its last statement is returned.
+        head, tail = last_statement(expression)
+        for script in (f"{head}\nreturn JSON.stringify(({tail}\n)) ?? 'null';",
+                       f"{expression}\nreturn 'null';"):
+            try:
+                return json.loads(self.command("POST", "/execute/sync", {"script": script, "args": []}))
+            except RuntimeError as error:
+                if "syntax" not in str(error).lower():
+                    raise
+        raise RuntimeError(f"cannot run: {expression}")
 
     def screenshot(self, x=0, y=0, width=None, height=None):
         # WebDriver has no clip: the whole viewport, cut here.
