@@ -18,6 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import warning  # noqa: E402
 from devtools import Browser  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
@@ -147,7 +148,14 @@ def run(site):
         session.wx, session.wy = round(origin[0]), round(origin[1])
         # The program is out of every reader's reach until the
         # photosensitivity warning is dismissed, as a person does first.
-        browser.evaluate("document.getElementById('understood')?.click()")
+        def start_control():
+            origin = main_window(browser)
+            return origin and (origin[0] + START[0], origin[1] + START[1])
+
+        def click_away(x, y):
+            browser.click(x, y)
+            browser.mouse("mouseMoved", 2, 2)
+        warning.dismiss(browser, start_control, click_away)
         time.sleep(1.0)
 
         pressed = browser.evaluate(WINDOW_ROOT + """

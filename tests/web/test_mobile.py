@@ -3,7 +3,8 @@
 in headless Chromium with its phone emulation: taps through the DevTools
 protocol's touch events, the result read back from the page's pixels.
 
-At each screen size the whole main window shows at the largest scale that
+At each screen size the warning is met as a person meets it (warning.py),
+then the whole main window shows at the largest scale that
 fits, its canvas holds as many pixels as the device shows of it (sharp), a
 tap on Start cycles the blind spot, a tap on + grows it, the speed field takes
 typed digits, and turned sideways the window fits again and still answers. On
@@ -26,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+import warning  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
 # (what, CSS width, CSS height, device pixel ratio)
@@ -96,23 +98,18 @@ class Page:
         self.browser.send("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
 
     def open(self, url):
+        """The page loaded, and its warning dismissed as a person does: a
+        press on Start behind it first (warning.py)."""
         self.browser.send("Page.navigate", url=url)
-        button = wait_for("the warning's button", lambda: self.browser.evaluate(
-            "(() => { const b = document.getElementById('understood');"
-            " if (!b || getComputedStyle(b).display === 'none') return null;"
-            " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"), 30)
-        # The button takes the focus when fit.js has run, which may be a
-        # moment after the parser showed it.
-        wait_for("the warning's button with the keyboard focus",
-                 lambda: self.browser.evaluate("document.activeElement.id") == "understood", 5)
-        time.sleep(1.5)  # the program loads behind the warning
-        if self.main(wait=False) and self.visible_at(*button) != "understood":
-            raise Failure("the program shows before the warning is dismissed")
-        self.press(*button)
-        return wait_for("the main window", self.main, 90)
 
-    def visible_at(self, x, y):
-        return self.browser.evaluate(f"document.elementFromPoint({x}, {y})?.id")
+        def start_control():
+            main = self.main(wait=False)
+            return main and self.at(main, START)
+        warning.dismiss(self.browser, start_control, self.press)
+        shown = wait_for("the main window", self.main, 90)
+        if any(self.colour(SPOT) != "other" for _ in range(10)):
+            raise Failure("the press on Start while the warning showed started the simulation")
+        return shown
 
     def windows(self):
         return self.browser.evaluate(WINDOWS) or []
