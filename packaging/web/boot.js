@@ -2,9 +2,17 @@
 //
 // It asks for the .wasm at once, not when loader.js has come and runs: the
 // first load in loader.js takes that download over. And it says what went
-// wrong when loader.js itself cannot be had, which loader.js cannot say.
+// wrong when loader.js itself cannot be had, which loader.js cannot say;
+// and it notes what the host's Content-Security-Policy blocks, which
+// loader.js gives as the reason should the program not start.
 (() => {
     'use strict';
+
+    const violations = [];
+    window.vizmoraViolations = violations;
+    document.addEventListener('securitypolicyviolation', event => {
+        violations.push(`${event.effectiveDirective} ${event.blockedURI || 'inline'}`);
+    });
 
     const file = document.currentScript.dataset.wasm;
     const controller = new AbortController();

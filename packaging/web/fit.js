@@ -215,15 +215,17 @@
         if (!tree || dressed)
             return;
         dressed = true;
-        const style = document.createElement('style');
-        style.textContent = `
+        // A constructed style sheet: the page's Content-Security-Policy lets
+        // no script add <style> elements.
+        const sheet = new CSSStyleSheet();
+        sheet.replaceSync(`
             .title-bar .window-name { font-family: "Liberation Sans", Arial, sans-serif; font-size: 14px; }
             .title-bar > .image-button:first-child {
                 background: url("${new URL('icon.png', document.baseURI)}") center / 14px 14px no-repeat;
             }
             .title-bar > .image-button:first-child img { visibility: hidden; }
-        `;
-        tree.appendChild(style);
+        `);
+        tree.adoptedStyleSheets = [...tree.adoptedStyleSheets, sheet];
     }
 
     // Qt takes typed text through one hidden text input in the page's body.

@@ -3,8 +3,8 @@
 // the page's own words with what to do, the technical details under it for
 // whoever runs the web site.
 //
-// The page gives the file names, the .wasm file's size and the entry
-// function in this script's data attributes. window.vizmora.start() loads
+// The page gives the file names, the .wasm file's size and SHA-256 and the
+// entry function in this script's data attributes. window.vizmora.start() loads
 // the program, or starts it again once it has ended or failed to load;
 // <html data-state> follows: loading, running, ended or failed.
 (() => {
@@ -60,6 +60,18 @@
             `${response.url} is there (HTTP ${response.status}, Content-Type `
                 + `${response.headers.get('Content-Type') || 'not given'}) but was not run as a script. `
                 + 'If you run this web site: serve .js files as text/javascript.'),
+        // Two versions' files together: a host in the middle of a deploy, or
+        // a cache that kept one file of an older version.
+        mixed: (file, details) => new LoadFailure(
+            'Vizmora Simulator could not start: this web site holds parts of two different versions of it, '
+                + 'as it does while a new version is being put on it. Try again in a few minutes.',
+            `${file}: ${details}. ${hostAdvice}`),
+        // The host's Content-Security-Policy: no reload helps.
+        blocked: violations => new LoadFailure(
+            'Vizmora Simulator could not start: this web site\'s security settings '
+                + '(its Content-Security-Policy) do not let the browser run it.',
+            `Blocked: ${violations.join('; ')}. If you run this web site: see the hosting notes for the `
+                + 'policy the page needs.'),
         unsupported: () => new LoadFailure(
             'This browser cannot run Vizmora Simulator: it needs WebAssembly, which this browser '
                 + 'lacks or has turned off. Try another browser.',
@@ -107,10 +119,14 @@
     async function whyScriptFailed(file) {
         let response;
         try {
-            response = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+            // GET, not HEAD: the service worker answers GET only.
+            response = await fetch(file, { cache: 'no-store' });
+            response.body?.cancel();
         } catch (error) {
             return failures.offline(file, error);
         }
+        if (response.status === 409)
+            return failures.mixed(file, `HTTP 409 ${response.statusText}`);
         return response.ok ? failures.refused(file, response) : failures.missing(file, response);
     }
 
@@ -138,11 +154,12 @@
 
     // The page's head asks for the .wasm before this script has come; the
     // first load takes that download over, and its abort reaches it. A new
-    // attempt fetches anew.
+    // attempt fetches anew, and asks the host again: a file named by its
+    // hash is kept by the browser for good, and a wrong one must not be.
     function fetchWasm(file, signal) {
         const early = window.vizmoraEarlyWasm;
         if (!early || early.file !== file)
-            return fetch(file, { signal });
+            return fetch(file, { signal, cache: 'no-cache' });
         window.vizmoraEarlyWasm = null;
         if (signal.aborted)
             early.controller.abort(signal.reason);
@@ -156,13 +173,15 @@
     // application/wasm keeps streaming compilation (compiling while the bytes
     // arrive) whatever Content-Type the host sent; browsers without it
     // compile from the whole file instead.
-    async function compileModule(file, total, signal, dog, isStalled, onArrived) {
+    async function compileModule(file, total, expectedHash, signal, dog, isStalled, onArrived) {
         let response;
         try {
             response = await fetchWasm(file, signal);
         } catch (error) {
             throw isStalled() ? failures.stalled(file) : failures.offline(file, error);
         }
+        if (response.status === 409)
+            throw failures.mixed(file, `HTTP 409 ${response.statusText}`);
         if (!response.ok)
             throw failures.missing(file, response);
         dog.feed();
@@ -171,6 +190,7 @@
         let received = 0;
         let complete = false;
         let readError = null;
+        const chunks = [];
         showProgress(0, total);
         const counted = new ReadableStream({
             async pull(controller) {
@@ -188,6 +208,7 @@
                     return;
                 }
                 received += chunk.value.byteLength;
+                chunks.push(chunk.value);
                 dog.feed();
                 showProgress(received, total);
                 controller.enqueue(chunk.value);
@@ -197,12 +218,14 @@
             },
         });
 
+        let module;
         try {
             if (typeof WebAssembly.compileStreaming === 'function') {
-                return await WebAssembly.compileStreaming(
+                module = await WebAssembly.compileStreaming(
                     new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+            } else {
+                module = await WebAssembly.compile(await new Response(counted).arrayBuffer());
             }
-            return await WebAssembly.compile(await new Response(counted).arrayBuffer());
         } catch (error) {
             if (isStalled())
                 throw failures.stalled(file);
@@ -210,8 +233,22 @@
                 throw failures.interrupted(file, received, total, readError);
             if (complete && total > 0 && received !== total)
                 throw failures.incomplete(file, received, total);
+            if (blockedByPolicy(error))
+                throw failures.blocked([...violations, String(error)]);
             throw failures.damaged(file, error);
         }
+        // A module that compiles may still be another version's, which the
+        // program's script could not call: its hash tells.
+        const digest = await sha256(chunks);
+        if (expectedHash && digest !== expectedHash)
+            throw failures.mixed(file, `SHA-256 ${digest}, the page expects ${expectedHash}`);
+        return module;
+    }
+
+    async function sha256(chunks) {
+        const bytes = await new Blob(chunks).arrayBuffer();
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return [...digest].map(byte => byte.toString(16).padStart(2, '0')).join('');
     }
 
     // The program embeds its fonts cut down to Latin-1, which is every text
@@ -244,14 +281,39 @@
         root.dataset.fonts = whole ? 'whole' : 'latin1';
     }
 
-    function registerServiceWorker() {
-        // Only from a secure origin (https, or this machine); elsewhere the
-        // page still works, but not offline.
-        if (!('serviceWorker' in navigator))
-            return;
-        navigator.serviceWorker.register('sw.js').catch(error =>
-            console.warn('Vizmora Simulator will not be kept for offline use:', error));
+    // What the host's Content-Security-Policy has blocked, if anything:
+    // the reason given when the program then fails to start
+    // (boot.js notes them from the page's start).
+    const violations = window.vizmoraViolations || [];
+    // The event may come after the refusal it is about; the refusal's own
+    // words name the policy.
+    const blockedByPolicy = error => violations.length > 0
+        || /Content.Security.Policy|unsafe-eval/i.test(String(error));
+
+    // The warning is read before anything of the program shows, whatever
+    // else in the page has come or not: without the page's style the screen
+    // stays invisible, and without fit.js this script takes the button.
+    if (!root.dataset.warning) {
+        root.dataset.warning = 'unread';
+        element('understood').addEventListener('click', () => {
+            root.dataset.warning = 'read';
+            element('understood').hidden = true;
+        });
     }
+    function whenWarningRead(then) {
+        if (root.dataset.warning !== 'unread') {
+            then();
+            return;
+        }
+        new MutationObserver((changes, self) => {
+            if (root.dataset.warning === 'unread')
+                return;
+            self.disconnect();
+            then();
+        }).observe(root, { attributes: true, attributeFilter: ['data-warning'] });
+    }
+    element('screen').style.visibility = 'hidden';
+    whenWarningRead(() => element('screen').style.removeProperty('visibility'));
 
     let compiled = null;
     let running = null;
@@ -296,7 +358,8 @@
                         loadScript('qtloader.js', () => typeof window.qtLoad === 'function')
                             .then(() => arrived('qtloader.js')),
                     ]);
-                    const module = compileModule(wasm, Number(settings.wasmSize) || 0, controller.signal,
+                    const module = compileModule(wasm, Number(settings.wasmSize) || 0, settings.wasmSha256,
+                                                 controller.signal,
                                                  dog, () => stalled, () => arrived(wasm));
                     [compiled] = await Promise.race([Promise.all([module, scripts]), gaveUp]);
                 } finally {
@@ -307,6 +370,10 @@
                         controller.abort();
                 }
             }
+            // A new version that waits takes over before the window shows:
+            // the page reloads into it.
+            if (window.vizmoraUpdates && await window.vizmoraUpdates.decided)
+                return;
             say('Starting\u2026');
             // The page around the program (fit.js) adds what it needs to
             // every start: the screen's density, touch, an empty container.
@@ -322,8 +389,11 @@
                     onLoaded: () => {
                         setState('running');
                         element('progress').hidden = true;
-                        loading.style.display = 'none';
-                        registerServiceWorker();
+                        whenWarningRead(() => {
+                            if (root.dataset.state === 'running')
+                                loading.style.display = 'none';
+                        });
+                        window.vizmoraUpdates?.register();
                     },
                     onExit: exit => {
                         // Before the program runs, the failure is said below.
@@ -348,7 +418,10 @@
             if (root.dataset.state === 'ended')
                 return;
             const failure = error instanceof LoadFailure ? error
-                : new LoadFailure('Vizmora Simulator could not start. Reload the page to try again.', String(error));
+                : blockedByPolicy(error) ? failures.blocked([...violations, String(error)])
+                : error instanceof WebAssembly.LinkError ? failures.mixed(settings.program, String(error))
+                : new LoadFailure('Vizmora Simulator could not start in this browser. Try again; '
+                    + 'if it happens again, try another browser.', String(error));
             setState('failed');
             element('progress').hidden = true;
             say(failure.message, failure.details);

@@ -2,7 +2,11 @@
 """Serves the browser build's site folder on 127.0.0.1 as a compressing
 static host does: the precompressed FILE.br or FILE.gz beside a file when the
 browser accepts that encoding, WebAssembly as application/wasm so that the
-browser compiles it while it arrives, and a Content-Length on every answer.
+browser compiles it while it arrives, and a Content-Length on every answer;
+with the headers docs/web-hosting.md asks a host for: the strict
+Content-Security-Policy, nosniff, and Cache-Control (no-cache for the page
+and every file named as it always is, immutable for a file whose name
+carries its content's hash).
 
 For the browser tests it can also misbehave on purpose, per path:
     {"/path": "missing"}      404, as if the file were not there
@@ -15,6 +19,7 @@ Use from Python (sys.path holding this folder):
     server = siteserver.start(folder)          # port 0: any free port
     server.url                                 # "http://127.0.0.1:PORT/"
     server.set_faults({"/qtloader.js": "missing"})
+    server.policy = None   # no Content-Security-Policy header
     server.requests     # what was asked for: path, status, encoding, bytes sent
     server.stop()       # closes every connection: later requests fail
 
@@ -25,6 +30,7 @@ import email.utils
 import http.server
 import mimetypes
 import os
+import re
 import select
 import socket
 import sys
@@ -52,6 +58,21 @@ TYPES = {
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
 CHUNK = 64 * 1024
+
+# What the page needs and no more; frame-ancestors and base-uri are the parts
+# a page's own <meta> cannot set.
+POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+          "img-src 'self' data: blob:; connect-src 'self'; worker-src 'self'; "
+          "frame-ancestors 'none'; base-uri 'none'; form-action 'none'")
+
+# vizmora-simulator.0123456789abcdef.wasm: a name that changes with the content.
+HASHED_NAME = re.compile(r"\.[0-9a-f]{16}\.[a-z]+$")
+
+
+def cache_control(path):
+    if HASHED_NAME.search(path):
+        return "public, max-age=31536000, immutable"
+    return "no-cache"
 
 
 def content_type(path):
@@ -141,6 +162,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.server.record(path, 304, encoding, 0)
             self.send_response(304)
             self.send_header("ETag", tag)
+            self.common_headers(file)
             if has_copies:
                 self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", "0")
@@ -156,6 +178,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
         self.send_header("Last-Modified", modified)
         self.send_header("ETag", tag)
+        self.common_headers(file)
         if fault and fault[0] in ("truncate", "stall"):
             self.send_header("Connection", "close")
         self.end_headers()
@@ -202,6 +225,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return False
         return False
 
+    def common_headers(self, file):
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.send_header("Cache-Control", cache_control(file))
+        if self.server.policy:
+            self.send_header("Content-Security-Policy", self.server.policy)
+
     def not_found(self, body):
         text = b"Not found\n"
         self.send_response(404)
@@ -224,6 +253,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.connections = set()
         self.faults = {}
         self.requests = []
+        self.policy = POLICY
         self.set_faults(faults)
         super().__init__(("127.0.0.1", port), Handler)
         self.url = f"http://127.0.0.1:{self.server_address[1]}/"

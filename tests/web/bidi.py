@@ -110,9 +110,14 @@ class Browser:
 
     def evaluate(self, expression):
         # The value comes back through JSON, as plain data whatever its type.
-        source = f"JSON.stringify((0, eval)({json.dumps(expression)})) ?? 'null'"
-        answer = self.send("script.evaluate", expression=source, awaitPromise=False,
-                           target={"context": self.context})
+        # An expression is run as it is, which a page's Content-Security-
+        # Policy allows; statements go through the page's eval().
+        for source in (f"JSON.stringify(({expression}\n)) ?? 'null'",
+                       f"JSON.stringify((0, eval)({json.dumps(expression)})) ?? 'null'"):
+            answer = self.send("script.evaluate", expression=source, awaitPromise=False,
+                               target={"context": self.context})
+            if answer["type"] != "exception" or "SyntaxError" not in str(answer["exceptionDetails"]):
+                break
         if answer["type"] == "exception":
             raise RuntimeError(f"{expression}: {answer['exceptionDetails'].get('text')}")
         return json.loads(answer["result"]["value"])

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """How the page loads, in headless Chromium, with a host that misbehaves on
 purpose (scripts/lib/siteserver.py): a file missing, the .wasm cut short,
-garbled or stalled. Each gives its own message in the page's words, and the
-page offers to try again; a stalled load that is tried again once the host
-answers starts the program. A .wasm served as text/plain still loads, and is
-fetched once.
+garbled, stalled, or another version's. Each gives its own message in the
+page's words, and the page offers to try again; a stalled load, and one that
+found another version's .wasm, tried again once the host is right, starts
+the program. A .wasm served as text/plain still loads, and is fetched once.
 
 Usage: test_loading.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -22,31 +22,36 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+from releases import program_files, wasm_variant  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
-WASM = "vizmora-simulator.wasm"
-PROGRAM = "vizmora-simulator.js"
+# Each case: its name, the host's faults, how the .wasm is changed (garbled,
+# or another version's), what the page must say in #status and in #details,
+# whether the case also shows the download's progress (while it hangs), and
+# whether a retry succeeds once the host answers right again.
 
-# Each case: its name, the host's faults, whether the .wasm is garbled, what
-# the page must say in #status and in #details, and whether the case also
-# shows the download's progress (while it hangs) and a retry that succeeds
-# once the host answers again.
-FAILURES = [
-    ("qtloader.js missing", {"/qtloader.js": "missing"}, False,
-     "could not load: its file qtloader.js is missing from this web site", "HTTP 404", False),
-    ("program script missing", {"/" + PROGRAM: "missing"}, False,
-     f"could not load: its file {PROGRAM} is missing from this web site", "HTTP 404", False),
-    (".wasm missing", {"/" + WASM: "missing"}, False,
-     f"could not load: its file {WASM} is missing from this web site", "HTTP 404", False),
-    # The page's head starts the .wasm's download before loader.js counts
-    # it: a break that comes first is said without how much had come.
-    (".wasm cut short", {"/" + WASM: "truncate:300000"}, False,
-     "The download of Vizmora Simulator broke off", WASM, False),
-    (".wasm garbled", {}, True,
-     "Vizmora Simulator arrived damaged and cannot run. Reload the page", "CompileError", False),
-    (".wasm stalled", {"/" + WASM: "stall:300000"}, False,
-     "has stopped: nothing has arrived for 20 seconds. Check the connection and try again", WASM, True),
-]
+
+def failures_of(program, wasm):
+    return [
+        ("qtloader.js missing", {"/qtloader.js": "missing"}, None,
+         "could not load: its file qtloader.js is missing from this web site", "HTTP 404", False, False),
+        ("program script missing", {"/" + program: "missing"}, None,
+         f"could not load: its file {program} is missing from this web site", "HTTP 404", False, False),
+        (".wasm missing", {"/" + wasm: "missing"}, None,
+         f"could not load: its file {wasm} is missing from this web site", "HTTP 404", False, False),
+        # The page's head starts the .wasm's download before loader.js counts
+        # it: a break that comes first is said without how much had come.
+        (".wasm cut short", {"/" + wasm: "truncate:300000"}, None,
+         "The download of Vizmora Simulator broke off", wasm, False, False),
+        (".wasm garbled", {}, "garbled",
+         "Vizmora Simulator arrived damaged and cannot run. Reload the page", "CompileError", False, False),
+        (".wasm of another version", {}, "other",
+         "this web site holds parts of two different versions of it", "SHA-256", False, True),
+        (".wasm stalled", {"/" + wasm: "stall:300000"}, None,
+         "has stopped: nothing has arrived for 20 seconds. Check the connection and try again", wasm, True, True),
+    ]
+
+
 PROGRESS = re.compile(r"Loading\u2026 (\d+\.\d) MB of (\d+\.\d) MB")
 
 
@@ -92,15 +97,22 @@ def visible(browser, element_id):
                             f"(document.getElementById('{element_id}'))")
 
 
-def garbled_copy(site, into):
-    """The site with 64 KiB of its code overwritten, and without the
-    compressed copies that would be served in its place."""
-    copy = os.path.join(into, "site")
+def changed_copy(site, into, change):
+    """The site with its .wasm changed, and without the compressed copies
+    that would be served in its place: 64 KiB of its code overwritten
+    ("garbled"), or another build's module that compiles ("other")."""
+    copy = os.path.join(into, change)
     shutil.copytree(site, copy)
-    wasm = os.path.join(copy, WASM)
+    wasm = os.path.join(copy, program_files(site)[1])
     for suffix in (".br", ".gz"):
         if os.path.exists(wasm + suffix):
             os.remove(wasm + suffix)
+    if change == "other":
+        with open(wasm, "rb") as file:
+            data = file.read()
+        with open(wasm, "wb") as file:
+            file.write(wasm_variant(data, "another version"))
+        return copy
     size = os.path.getsize(wasm)
     with open(wasm, "r+b") as file:
         file.seek(size // 3)
@@ -108,9 +120,10 @@ def garbled_copy(site, into):
     return copy
 
 
-def check_failure(site, garbled_site, shots, name, faults, garbled, says, details, hangs):
+def check_failure(site, changed_sites, shots, name, faults, change, says, details, hangs, retried):
     print("--", name, flush=True)
-    server = siteserver.start(garbled_site if garbled else site, faults=faults)
+    served = changed_sites[change] if change else site
+    server = siteserver.start(served, faults=faults)
     browser = Browser()
     try:
         browser.send("Page.navigate", url=server.url)
@@ -126,7 +139,7 @@ def check_failure(site, garbled_site, shots, name, faults, garbled, says, detail
                 time.sleep(0.1)
             if shots:
                 browser.screenshot().save(os.path.join(shots, "loading-progress.png"))
-            whole = os.path.getsize(os.path.join(site, WASM)) / 1e6
+            whole = os.path.getsize(os.path.join(site, program_files(site)[1])) / 1e6
             if progress is None or progress.group(2) != f"{whole:.1f}" or float(progress.group(1)) <= 0:
                 raise Failure(f"{name}: no progress of {whole:.1f} MB shown ({progress and progress.group(0)})")
         state, status = wait_for_state(browser, {"failed", "running"}, 60)
@@ -139,8 +152,11 @@ def check_failure(site, garbled_site, shots, name, faults, garbled, says, detail
             raise Failure(f"{name}: details '{shown_details}' lack '{details}'")
         if not visible(browser, "retry"):
             raise Failure(f"{name}: no way to try again is offered")
-        if hangs:
+        if retried:
             server.set_faults({})
+            if change:
+                shutil.copyfile(os.path.join(site, program_files(site)[1]),
+                                os.path.join(served, program_files(site)[1]))
             browser.evaluate("document.getElementById('retry').click()")
             state, status = wait_for_state(browser, {"failed", "running"}, 60)
             if state != "running":
@@ -152,7 +168,7 @@ def check_failure(site, garbled_site, shots, name, faults, garbled, says, detail
 
 def check_wasm_as_text(site):
     print("-- .wasm served as text/plain loads, fetched once", flush=True)
-    server = siteserver.start(site, faults={"/" + WASM: "type:text/plain"})
+    server = siteserver.start(site, faults={"/" + program_files(site)[1]: "type:text/plain"})
     browser = RecordingBrowser()
     try:
         browser.send("Page.navigate", url=server.url)
@@ -168,10 +184,10 @@ def check_wasm_as_text(site):
 
 
 def run(site, shots=None):
-    with tempfile.TemporaryDirectory(prefix="vizmora-garbled-") as scratch:
-        garbled_site = garbled_copy(site, scratch)
-        for case in FAILURES:
-            check_failure(site, garbled_site, shots, *case)
+    with tempfile.TemporaryDirectory(prefix="vizmora-changed-") as scratch:
+        changed_sites = {change: changed_copy(site, scratch, change) for change in ("garbled", "other")}
+        for case in failures_of(*program_files(site)):
+            check_failure(site, changed_sites, shots, *case)
     check_wasm_as_text(site)
     print("PASS")
 

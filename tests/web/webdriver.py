@@ -136,9 +136,17 @@ class Browser:
         self.command("POST", "/url", {"url": url})
 
     def evaluate(self, expression):
-        value = self.command("POST", "/execute/sync", {
-            "script": "return JSON.stringify((0, eval)(arguments[0])) ?? 'null';",
-            "args": [expression]})
+        # An expression is run as it is, which a page's Content-Security-
+        # Policy allows; statements go through the page's eval().
+        try:
+            value = self.command("POST", "/execute/sync", {
+                "script": f"return JSON.stringify(({expression}\n)) ?? 'null';", "args": []})
+        except RuntimeError as error:
+            if "SyntaxError" not in str(error) and "syntax" not in str(error).lower():
+                raise
+            value = self.command("POST", "/execute/sync", {
+                "script": "return JSON.stringify((0, eval)(arguments[0])) ?? 'null';",
+                "args": [expression]})
         return json.loads(value)
 
     def screenshot(self, x=0, y=0, width=None, height=None):
