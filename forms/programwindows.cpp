@@ -1,6 +1,7 @@
 #include "programwindows.h"
 
 #include "Unit1.h"
+#include "screenfollower.h"
 #include "unitabout.h"
 #include "unithelp.h"
 
@@ -16,4 +17,5 @@ void createWindows(vz::TApplication &application)
     application.CreateForm(Form1);
     application.CreateForm(Formhelp);
     application.CreateForm(Formabout);
+    followScreen(Form1, Formabout, Formhelp);
 }

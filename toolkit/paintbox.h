@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -31,6 +33,14 @@ public:
     // the time. Whoever repaints only what changes must repaint this too.
     QRegion drawnArea() const { return m_drawn; }
 
+    // The size pictures are drawn at, as a share of their natural size, from
+    // the same top-left pixel: 1 (natural size) unless set, and never more,
+    // so that a picture always lies within its natural area. The scaled
+    // copies are made once per picture and screen density, not at every
+    // repaint.
+    qreal pictureScale() const { return m_scale; }
+    void setPictureScale(qreal scale);
+
 signals:
     void paint();
 
@@ -38,8 +48,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // `picture` at the picture scale, for a canvas of density `density`.
+    const QImage &scaled(const QImage &picture, qreal density);
+
     QPainter *m_canvas = nullptr;
     QRegion m_drawn;
+    qreal m_scale = 1;
+    // By the picture's cache key; a few pictures at a time (one frame set).
+    QHash<qint64, QImage> m_scaled;
+    qreal m_scaledDensity = 0;
 };
 
 } // namespace vz

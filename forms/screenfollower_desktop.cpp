@@ -1,0 +1,5 @@
+#include "screenfollower.h"
+
+void followScreen(TForm1 *, QWidget *, QWidget *)
+{
+}
