@@ -42,6 +42,11 @@ VIEW_W, VIEW_H = 1280, 1024
 # bar, and is 800 x 410 at the window's first size.
 BOX_X, BOX_Y, BOX_W, BOX_H = 0, 145, 800, 410
 START = (107, 84)
+# Where the pointer rests while the window must hold still: Start, Stop, +,
+# -, Left, Right, the speed field, the photograph just right of its centre
+# and the menus.
+RESTING_PLACES = ((107, 84), (288, 84), (431, 84), (495, 84), (545, 91), (625, 91), (717, 89),
+                  (420, 350), (27, 8), (73, 8))
 # The other sizes of page the warning is met at. WebKitGTK's MiniBrowser
 # keeps room for its toolbar: its page is never narrower than about 450 px.
 OTHER_SIZES = (("phone", 390, 844), ("phone sideways", 844, 390), ("tablet", 768, 1024))
@@ -368,6 +373,18 @@ def session(browser, url, shots):
     time.sleep(1.2)
     if page.overlay() != "none":
         raise Failure("the photograph changed before Start")
+
+    step("the pointer resting on each control and on the photograph: the window holds still")
+    for x, y in RESTING_PLACES:
+        browser.move(page.wx + x, page.wy + y)
+        # Qt shows a control's hint after some 700 ms.
+        time.sleep(1.2)
+        now = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        if not now or (now[0]["x"], now[0]["y"], now[0]["w"], now[0]["h"]) != \
+                (main["x"], main["y"], main["w"], main["h"]):
+            raise Failure(f"with the pointer resting at {x},{y} in the window it moved: from {main} to {now}")
+    browser.move(2, 2)
+    time.sleep(0.5)
 
     step("Start shows the blind spot at its place, cycling its colours")
     page.click(*START)
