@@ -171,6 +171,25 @@ def run(site):
         nodes = session.wait_for("the tree after enabling the screen reader",
                                  lambda t: session.find("button", "Start Simulation", t))
 
+        # Each control's element lies over the control as it is drawn, so
+        # that touch exploration finds it under the finger.
+        placed = browser.evaluate(WINDOW_ROOT + """
+            (() => {
+              const found = {};
+              for (const e of windowRoot().querySelectorAll('button, input')) {
+                const r = e.getBoundingClientRect();
+                found[e.getAttribute('aria-label') || e.textContent] = [r.x, r.y, r.width, r.height];
+              }
+              return found;
+            })()""")
+        for name, point in (("Start Simulation", START), ("Stop Simulation", STOP), ("Right", RIGHT),
+                            ("Duration(ms)", SPEED), ("About", ABOUT_MENU), ("Help", HELP_MENU)):
+            x, y = session.wx + point[0], session.wy + point[1]
+            r = placed.get(name)
+            if not r or not (r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]):
+                session.problems.append(f"the element of '{name}' at {r} does not lie over the control"
+                                        f" drawn at {x},{y}")
+
         # What a screen reader finds in the idle main window.
         controls = [("button", "Start Simulation"), ("button", "Stop Simulation"),
                     ("button", "Increase Aura"), ("button", "Decrease Aura"),

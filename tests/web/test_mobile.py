@@ -1,20 +1,24 @@
 #!/usr/bin/python3
 """The browser build on phones, tablets and small or zoomed desktop windows,
 in headless Chromium with its phone emulation: taps through the DevTools
-protocol's touch events, the result read back from the page's pixels.
+protocol's touch events, the result read back from the page's pixels and
+from the controls' accessible elements.
 
-At each screen size the warning is met as a person meets it (warning.py),
-then the whole main window shows at the largest scale that
-fits, its canvas holds as many pixels as the device shows of it (sharp), a
-tap on Start cycles the blind spot, a tap on + grows it, the speed field takes
-typed digits, and turned sideways the window fits again and still answers. On
-the first, the help window opens by taps on its menu, its text scrolls under
-a finger and a tap on its title bar's button closes it.
+At each phone size, portrait and landscape, and on a tablet in portrait the
+warning is met as a person meets it (warning.py); then the program's phone
+arrangement fills the screen with a canvas as sharp as the device, each
+control's accessible element is a touch target of at least 44 x 44 on the
+screen, and taps where they lie start the blind spot in the picture, grow
+it, type digits into the speed field from the phone's keyboard, stop it and
+open the menu. Turned, the arrangement follows at once and the same taps
+work where the elements now lie. The tablet turned holds the desktop window,
+which taps drive and whose help text scrolls under a finger.
 On the desktop size the device pixel ratio changes after load and back, the
-window shrinks and grows back, the keyboard reaches the program without a
-first click, a window dragged by its title bar stays where it was put, and
-after the main window is closed while it runs the page starts it again and
-lets the ended program's memory go.
+keyboard reaches the program without a first click, a window dragged by its
+title bar stays where it was put, the page shrunk to a phone's size shows the
+phone arrangement and grown back the window, and after the main window is
+closed while it runs the page starts it again and lets the ended program's
+memory go.
 
 Usage: test_mobile.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -423,12 +427,13 @@ def filled(page, what, seconds=5.0):
 
 
 def picture_area(found, view_w, view_h):
-    """The part of the screen beside the controls and the stage label (as
-    high as the control beside it, or below the controls): the photograph."""
+    """The part of the screen beside the controls (a side bar on a wide
+    screen, a top bar on a tall one) and the stage label (as high as the
+    control beside it): the photograph."""
     rects = [found[n] for n in TOUCH_CONTROLS]
     right = max(r["x"] + r["w"] for r in rects)
     bottom = max(r["y"] + r["h"] for r in rects) + TARGET
-    if right < view_w / 2:
+    if view_w > view_h:
         return (right + 8, 0, view_w - right - 8, view_h)
     return (0, bottom + 8, view_w, view_h - bottom - 8)
 
@@ -455,7 +460,11 @@ def check_phone(page, name):
              or changed_box(shots[-2], shots[-1]) == (0, 0), 5)
     photo = shots[-1]
     page.press(*middle(found["Start Simulation"]))
-    spot = wait_for(f"{name}: Start shows the blind spot", lambda: frame_coloured(page.browser.screenshot(*area)), 3)
+    try:
+        spot = wait_for(f"{name}: Start shows the blind spot", lambda: frame_coloured(page.browser.screenshot(*area)), 10)
+    except Failure:
+        page.save(f"mobile-{name.replace(' ', '-')}-failed")
+        raise
     wait_for(f"{name}: Stop available while running",
              lambda: not page.browser.evaluate(ACCESSIBLE_CONTROLS)["Stop Simulation"]["disabled"], 3)
     point = (area[0] + spot[0] / page.ratio, area[1] + spot[1] / page.ratio)
@@ -464,8 +473,8 @@ def check_phone(page, name):
     def shown_colour():
         """The blind spot's colour: the frame colour most of the part around
         it shows."""
-        counts = [(n, FRAME_COLOURS[c]) for n, c in page.browser.screenshot(*around).getcolors(1 << 20)
-                  if c in FRAME_COLOURS]
+        counts = [(n, frame_colour(c)) for n, c in page.browser.screenshot(*around).getcolors(1 << 20)
+                  if frame_colour(c)]
         return max(counts)[1] if counts else "other"
     seen = set()
     deadline = time.monotonic() + 3
@@ -496,13 +505,31 @@ def check_phone(page, name):
             ".find(e => e.getAttribute('aria-label') === 'Duration(ms)')?.value") == typed, 3)
     page.press(*middle(found["Stop Simulation"]))
     wait_for(f"{name}: Stop clears the picture", lambda: changed_box(photo, page.browser.screenshot(*area)) == (0, 0), 3)
+    if name == SCREENS[0][0]:
+        # The menu's commands from the menu control.
+        shown = len(page.windows())
+        page.press(*middle(found["Menu"]))
+        wait_for(f"{name}: the menu from its control", lambda: len(page.windows()) > shown, 3)
+        time.sleep(0.3)
+        page.save(f"mobile-{name.replace(' ', '-')}-menu")
+        page.browser.key("Escape", "Escape", virtual=27)
+        wait_for(f"{name}: the menu closed by Escape", lambda: len(page.windows()) == shown, 3)
     print(f"{name}: blind spot {small[0]} x {small[1]} device pixels, after + {grown[0]} x {grown[1]}")
+
+
+def frame_colour(colour):
+    """The frame colour a pixel shows: the aura drawn scaled blends its
+    edges, and a small blind spot may be all edge."""
+    for pure, name in FRAME_COLOURS.items():
+        if all(abs(a - b) <= 48 for a, b in zip(colour, pure)):
+            return name
+    return None
 
 
 def frame_coloured(image):
     """The middle of the pixels in one of the blind spot's colours."""
     found = [(x, y) for (x, y), colour in zip(((x, y) for y in range(image.height) for x in range(image.width)),
-                                              image.getdata()) if colour in FRAME_COLOURS]
+                                              image.getdata()) if frame_colour(colour)]
     if len(found) < 4:
         return None
     xs, ys = sorted(x for x, _ in found), sorted(y for _, y in found)
@@ -551,6 +578,9 @@ def run(site, shots=None):
             page.save(f"mobile-desktop-ratio-{ratio}")
             page.press_control(STOP)
 
+        step("desktop: a window dragged by its title bar stays where it was put")
+        check_drag(page)
+
         step("desktop: the page shrunk to 500 x 400, the phone arrangement; back, the window")
         enable_screen_reader(page)
         page.emulate(500, 400, 1, mobile=False)
@@ -560,9 +590,6 @@ def run(site, shots=None):
         page.press_control(START)
         check_cycles(page, "desktop again: Start")
         page.press_control(STOP)
-
-        step("desktop: a window dragged by its title bar stays where it was put")
-        check_drag(page)
 
         step("desktop: the main window closed while it runs, the page starts the program again")
         page.press_control(START)

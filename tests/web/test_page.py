@@ -63,17 +63,18 @@ UNTIMED_IF_SLOW = {"webkit"}
 CYCLE = ("red", "lime", "blue")
 NEXT_COLOUR = {colour: CYCLE[(i + 1) % 3] for i, colour in enumerate(CYCLE)}
 
-# Qt keeps its windows in a shadow tree of the page's container.
-WINDOW_ROOT = """
-    function windowRoot() {
+# Qt keeps its windows in a shadow tree of the page's container. A prefix of
+# an expression, as every engine evaluates one (WebKit's driver takes no
+# statements under the page's Content-Security-Policy): it defines the two
+# helpers and yields to the expression after it.
+WINDOW_ROOT = """(
+    window.windowRoot = () => {
         const host = document.querySelector('#qt-shadow-container');
         return host && host.shadowRoot ? host.shadowRoot : document;
-    }
-    function mainWindow() {
-        return [...windowRoot().querySelectorAll('.qt-window')]
-          .find(w => w.querySelector('.window-name')?.textContent === %s);
-    }
-""" % repr(MAIN_TITLE)
+    },
+    window.mainWindow = () => [...windowRoot().querySelectorAll('.qt-window')]
+          .find(w => w.querySelector('.window-name')?.textContent === %s),
+    0) || """ % repr(MAIN_TITLE)
 
 # Records, at every frame the browser paints, the colour one pixel of the main
 # window's canvas holds, with the frame's time. Screenshots through a driver
