@@ -170,7 +170,8 @@ document.addEventListener('vizmora-fullscreen', () => {
 
 // While the simulation runs and the page is seen the screen stays awake.
 // The browser lets a wake lock go when the page is hidden; it is asked for
-// again when the page shows and the simulation still runs.
+// again when the page shows and the simulation still runs. <html
+// data-awake="held"> says that the page holds one.
 let simulationRuns = false;
 let wakeLock = null;
 async function holdScreenAwake() {
@@ -178,6 +179,7 @@ async function holdScreenAwake() {
     if (!wanted) {
         const held = wakeLock;
         wakeLock = null;
+        delete root.dataset.awake;
         if (held)
             await held.release().catch(() => {});
         return;
@@ -191,9 +193,12 @@ async function holdScreenAwake() {
             return;
         }
         wakeLock = lock;
+        root.dataset.awake = 'held';
         lock.addEventListener('release', () => {
-            if (wakeLock === lock)
+            if (wakeLock === lock) {
                 wakeLock = null;
+                delete root.dataset.awake;
+            }
         });
     } catch {
         // Refused (battery saver, a policy): the screen dims as usual.

@@ -8,9 +8,10 @@ At each phone size, portrait and landscape, and on a tablet in portrait the
 warning is met as a person meets it (warning.py); then the program's phone
 arrangement fills the screen with a canvas as sharp as the device, each
 control's accessible element is a touch target of at least 44 x 44 on the
-screen, and taps where they lie start the blind spot in the picture, grow
-it, type digits into the speed field from the phone's keyboard, stop it and
-open the menu. Turned, the arrangement follows at once and the same taps
+screen, and taps where they lie start the blind spot in the picture (the
+screen kept awake meanwhile), grow it, type digits into the speed field from
+the phone's keyboard, stop it, open the menu and enter and leave full
+screen. Turned, the arrangement follows at once and the same taps
 work where the elements now lie. The tablet turned holds the desktop window,
 which taps drive and whose help text scrolls under a finger.
 On the desktop size the device pixel ratio changes after load and back, the
@@ -467,6 +468,8 @@ def check_phone(page, name):
         raise
     wait_for(f"{name}: Stop available while running",
              lambda: not page.browser.evaluate(ACCESSIBLE_CONTROLS)["Stop Simulation"]["disabled"], 3)
+    wait_for(f"{name}: the screen kept awake while the simulation runs",
+             lambda: page.browser.evaluate("document.documentElement.dataset.awake") == "held", 3)
     point = (area[0] + spot[0] / page.ratio, area[1] + spot[1] / page.ratio)
     around = (point[0] - 30, point[1] - 40, 60, 80)
 
@@ -505,6 +508,8 @@ def check_phone(page, name):
             ".find(e => e.getAttribute('aria-label') === 'Duration(ms)')?.value") == typed, 3)
     page.press(*middle(found["Stop Simulation"]))
     wait_for(f"{name}: Stop clears the picture", lambda: changed_box(photo, page.browser.screenshot(*area)) == (0, 0), 3)
+    wait_for(f"{name}: the screen let sleep after Stop",
+             lambda: page.browser.evaluate("document.documentElement.dataset.awake") is None, 3)
     if name == SCREENS[0][0]:
         # The menu's commands from the menu control.
         shown = len(page.windows())
@@ -514,6 +519,12 @@ def check_phone(page, name):
         page.save(f"mobile-{name.replace(' ', '-')}-menu")
         page.browser.key("Escape", "Escape", virtual=27)
         wait_for(f"{name}: the menu closed by Escape", lambda: len(page.windows()) == shown, 3)
+        # Full screen from the program's control, and left by it again.
+        for wanted in (True, False):
+            page.press(*middle(found["Full screen"]))
+            wait_for(f"{name}: full screen {'entered' if wanted else 'left'} by its control",
+                     lambda: page.browser.evaluate("!!document.fullscreenElement") == wanted, 3)
+            filled(page, f"{name}, full screen {'entered' if wanted else 'left'}")
     print(f"{name}: blind spot {small[0]} x {small[1]} device pixels, after + {grown[0]} x {grown[1]}")
 
 
@@ -538,6 +549,8 @@ def frame_coloured(image):
 def run(site, shots=None):
     server = siteserver.start(site)
     browser = Browser(*DESKTOP)
+    # As a person's browser grants a page's wake lock while it is seen.
+    browser.send("Browser.grantPermissions", permissions=["wakeLockScreen"])
     page = Page(browser, shots)
     try:
         for name, width, height, ratio in SCREENS:
