@@ -18,6 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import warning  # noqa: E402
 from devtools import Browser  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
@@ -147,7 +148,14 @@ def run(site):
         session.wx, session.wy = round(origin[0]), round(origin[1])
         # The program is out of every reader's reach until the
         # photosensitivity warning is dismissed, as a person does first.
-        browser.evaluate("document.getElementById('understood')?.click()")
+        def start_control():
+            origin = main_window(browser)
+            return origin and (origin[0] + START[0], origin[1] + START[1])
+
+        def click_away(x, y):
+            browser.click(x, y)
+            browser.mouse("mouseMoved", 2, 2)
+        warning.dismiss(browser, start_control, click_away)
         time.sleep(1.0)
 
         pressed = browser.evaluate(WINDOW_ROOT + """
@@ -162,6 +170,25 @@ def run(site):
             raise Failure("no 'Enable Screen Reader' button on the page")
         nodes = session.wait_for("the tree after enabling the screen reader",
                                  lambda t: session.find("button", "Start Simulation", t))
+
+        # Each control's element lies over the control as it is drawn, so
+        # that touch exploration finds it under the finger.
+        placed = browser.evaluate(WINDOW_ROOT + """
+            (() => {
+              const found = {};
+              for (const e of windowRoot().querySelectorAll('button, input')) {
+                const r = e.getBoundingClientRect();
+                found[e.getAttribute('aria-label') || e.textContent] = [r.x, r.y, r.width, r.height];
+              }
+              return found;
+            })()""")
+        for name, point in (("Start Simulation", START), ("Stop Simulation", STOP), ("Right", RIGHT),
+                            ("Duration(ms)", SPEED), ("About", ABOUT_MENU), ("Help", HELP_MENU)):
+            x, y = session.wx + point[0], session.wy + point[1]
+            r = placed.get(name)
+            if not r or not (r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]):
+                session.problems.append(f"the element of '{name}' at {r} does not lie over the control"
+                                        f" drawn at {x},{y}")
 
         # What a screen reader finds in the idle main window.
         controls = [("button", "Start Simulation"), ("button", "Stop Simulation"),

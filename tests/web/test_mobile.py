@@ -1,19 +1,25 @@
 #!/usr/bin/python3
 """The browser build on phones, tablets and small or zoomed desktop windows,
 in headless Chromium with its phone emulation: taps through the DevTools
-protocol's touch events, the result read back from the page's pixels.
+protocol's touch events, the result read back from the page's pixels and
+from the controls' accessible elements.
 
-At each screen size the whole main window shows at the largest scale that
-fits, its canvas holds as many pixels as the device shows of it (sharp), a
-tap on Start cycles the blind spot, a tap on + grows it, the speed field takes
-typed digits, and turned sideways the window fits again and still answers. On
-the first, the help window opens by taps on its menu, its text scrolls under
-a finger and a tap on its title bar's button closes it.
+At each phone size, portrait and landscape, and on a tablet in portrait the
+warning is met as a person meets it (warning.py); then the program's phone
+arrangement fills the screen with a canvas as sharp as the device, each
+control's accessible element is a touch target of at least 44 x 44 on the
+screen, and taps where they lie start the blind spot in the picture (the
+screen kept awake meanwhile), grow it, type digits into the speed field from
+the phone's keyboard, stop it, open the menu and enter and leave full
+screen. Turned, the arrangement follows at once and the same taps
+work where the elements now lie. The tablet turned holds the desktop window,
+which taps drive and whose help text scrolls under a finger.
 On the desktop size the device pixel ratio changes after load and back, the
-window shrinks and grows back, the keyboard reaches the program without a
-first click, a window dragged by its title bar stays where it was put, and
-after the main window is closed while it runs the page starts it again and
-lets the ended program's memory go.
+keyboard reaches the program without a first click, a window dragged by its
+title bar stays where it was put, the page shrunk to a phone's size shows the
+phone arrangement and grown back the window, and after the main window is
+closed while it runs the page starts it again and lets the ended program's
+memory go.
 
 Usage: test_mobile.py SITE_FOLDER [SCREENSHOT_FOLDER]
 """
@@ -26,16 +32,24 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+import warning  # noqa: E402
 from webtest import Failure, main  # noqa: E402
 
-# (what, CSS width, CSS height, device pixel ratio)
+# (what, CSS width, CSS height, device pixel ratio): phones and a tablet in
+# portrait, where the program shows its phone arrangement, and a phone and
+# the tablet turned. The tablet turned, 1024 x 768, holds the desktop window.
 SCREENS = [
     ("phone", 390, 844, 3),
-    ("phone sideways", 844, 390, 3),
     ("small phone", 360, 640, 2),
+    ("large phone", 412, 915, 2.625),
+    ("phone sideways", 844, 390, 3),
     ("tablet", 768, 1024, 2),
-    ("tablet sideways", 1024, 768, 2),
 ]
+# The controls a tap reaches in the phone arrangement, by their accessible
+# names; each a touch target of at least 44 x 44 CSS pixels.
+TOUCH_CONTROLS = ("Start Simulation", "Stop Simulation", "Increase Aura", "Decrease Aura",
+                  "Duration(ms)", "Menu")
+TARGET = 44
 DESKTOP = (1280, 1024)
 
 # Places in the main window's client area, in its own 800 x 600 pixels.
@@ -96,23 +110,20 @@ class Page:
         self.browser.send("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
 
     def open(self, url):
+        """The page loaded, and its warning dismissed as a person does: a
+        press on Start behind it first (warning.py)."""
         self.browser.send("Page.navigate", url=url)
-        button = wait_for("the warning's button", lambda: self.browser.evaluate(
-            "(() => { const b = document.getElementById('understood');"
-            " if (!b || getComputedStyle(b).display === 'none') return null;"
-            " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"), 30)
-        # The button takes the focus when fit.js has run, which may be a
-        # moment after the parser showed it.
-        wait_for("the warning's button with the keyboard focus",
-                 lambda: self.browser.evaluate("document.activeElement.id") == "understood", 5)
-        time.sleep(1.5)  # the program loads behind the warning
-        if self.main(wait=False) and self.visible_at(*button) != "understood":
-            raise Failure("the program shows before the warning is dismissed")
-        self.press(*button)
-        return wait_for("the main window", self.main, 90)
 
-    def visible_at(self, x, y):
-        return self.browser.evaluate(f"document.elementFromPoint({x}, {y})?.id")
+        def start_control():
+            main = self.main(wait=False)
+            return main and self.at(main, START)
+        warning.dismiss(self.browser, start_control, self.press)
+        shown = wait_for("the main window", self.main, 90)
+        # The phone arrangement has the blind spot elsewhere: check_phone()
+        # finds Stop unavailable there instead.
+        if shown["client"]["w"] == 800 and any(self.colour(SPOT) != "other" for _ in range(10)):
+            raise Failure("the press on Start while the warning showed started the simulation")
+        return shown
 
     def windows(self):
         return self.browser.evaluate(WINDOWS) or []
@@ -267,10 +278,12 @@ def check_touch(page, name):
     print(f"{name}: blind spot {spot[0]} x {spot[1]} device pixels, after + {grown[0]} x {grown[1]}")
 
 
-def check_speed_field(page, name):
-    """The speed field by a tap and the on-screen keyboard: digits typed as a
-    phone's keyboard types them, into Qt's text input."""
-    page.press_control(SPEED)
+def check_speed_field(page, name, field=None, colour=None):
+    """The speed field by a tap (at field, or where the desktop window has
+    it) and the on-screen keyboard: digits typed as a phone's keyboard types
+    them, into Qt's text input; colour() reads the blind spot."""
+    colour = colour or (lambda: page.colour(SPOT))
+    page.press(*(field or page.at(page.main(), SPEED)))
     focused = wait_for(f"{name}: the text input has the focus", lambda: page.browser.evaluate(
         "document.activeElement.tagName === 'INPUT' && document.activeElement.inputMode"), 3)
     if focused != "numeric":
@@ -284,10 +297,11 @@ def check_speed_field(page, name):
     samples, changes = 0, []
     deadline = time.monotonic() + 3.5
     while time.monotonic() < deadline:
-        colour = page.colour(SPOT)
+        seen = colour()
         samples += 1
-        if not changes or changes[-1] != colour:
-            changes.append(colour)
+        # A sample between two frames may catch neither.
+        if seen != "other" and (not changes or changes[-1] != seen):
+            changes.append(seen)
     following = {"red": "lime", "lime": "blue", "blue": "red"}
     in_order = all(following.get(a) == b for a, b in zip(changes, changes[1:]))
     if not 2 <= len(changes) <= 5 or not in_order or samples < 8:
@@ -345,31 +359,217 @@ def check_help_scrolls(page, name):
              lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
 
 
+
+# --- The phone arrangement ---------------------------------------------------
+
+ACCESSIBLE_CONTROLS = """(() => {
+    const root = document.querySelector('#qt-shadow-container').shadowRoot;
+    const found = {};
+    for (const e of root.querySelectorAll('button, input')) {
+        const name = e.getAttribute('aria-label') || e.textContent;
+        const r = e.getBoundingClientRect();
+        if (name && r.width > 0 && !(name in found))
+            found[name] = {x: r.x, y: r.y, w: r.width, h: r.height,
+                           disabled: e.disabled || e.getAttribute('aria-disabled') === 'true'};
+    }
+    return found;
+})()"""
+
+
+def enable_screen_reader(page):
+    """Qt's own button that puts the controls' accessible elements into the
+    page, as a screen reader's user presses it."""
+    pressed = page.browser.evaluate("""(() => {
+        const root = document.querySelector('#qt-shadow-container').shadowRoot;
+        const button = [...root.querySelectorAll('button')].find(b => b.textContent === 'Enable Screen Reader');
+        if (button) button.click();
+        return !!button;
+    })()""")
+    if not pressed:
+        raise Failure("no 'Enable Screen Reader' button on the page")
+
+
+def controls(page, what):
+    return wait_for(f"{what}: the controls' accessible elements", lambda: (lambda found: all(
+        n in found for n in TOUCH_CONTROLS) and found)(page.browser.evaluate(ACCESSIBLE_CONTROLS)), 5)
+
+
+def middle(rect):
+    return rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
+
+
+def check_fills(page, what):
+    """The main window is the whole screen, without a frame, and its canvas
+    as sharp as the device: one canvas pixel per device pixel."""
+    view_w, view_h = page.browser.evaluate(
+        "[document.documentElement.clientWidth, document.documentElement.clientHeight]")
+    main = page.main()
+    client = main["client"]
+    if (round(client["x"]), round(client["y"]), round(client["w"]), round(client["h"])) != (0, 0, view_w, view_h):
+        raise Failure(f"{what}: the main window is {client}, the screen 0, 0 {view_w} x {view_h}")
+    want = (round(view_w * page.ratio), round(view_h * page.ratio))
+    if abs(main["pixels"][0] - want[0]) > 1 or abs(main["pixels"][1] - want[1]) > 1:
+        raise Failure(f"{what}: the canvas holds {main['pixels']} pixels and shows on {want} device pixels")
+    return view_w, view_h
+
+
+def filled(page, what, seconds=5.0):
+    """check_fills() once the page has taken in a new size (a screenshot
+    makes headless Chromium render, and so tell the page)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        page.browser.screenshot(0, 0, 1, 1)
+        try:
+            return check_fills(page, what)
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+def picture_area(found, view_w, view_h):
+    """The part of the screen beside the controls (a side bar on a wide
+    screen, a top bar on a tall one) and the stage label (as high as the
+    control beside it): the photograph."""
+    rects = [found[n] for n in TOUCH_CONTROLS]
+    right = max(r["x"] + r["w"] for r in rects)
+    bottom = max(r["y"] + r["h"] for r in rects) + TARGET
+    if view_w > view_h:
+        return (right + 8, 0, view_w - right - 8, view_h)
+    return (0, bottom + 8, view_w, view_h - bottom - 8)
+
+
+def check_phone(page, name):
+    """Every control of the phone arrangement by a tap at its place: the
+    accessible element lies over it as a touch target; Start shows the
+    blind spot in the picture and makes Stop available, + grows it, the
+    speed field takes digits from the phone's keyboard, Stop clears it."""
+    view_w, view_h = filled(page, name)
+    found = controls(page, name)
+    for control in TOUCH_CONTROLS:
+        r = found[control]
+        if r["w"] < TARGET or r["h"] < TARGET:
+            raise Failure(f"{name}: '{control}' is {r['w']:.0f} x {r['h']:.0f}, below {TARGET} x {TARGET}")
+        if r["x"] < 0 or r["y"] < 0 or r["x"] + r["w"] > view_w or r["y"] + r["h"] > view_h:
+            raise Failure(f"{name}: '{control}' at {r} is not whole on the screen")
+    if not found["Stop Simulation"]["disabled"] or found["Start Simulation"]["disabled"]:
+        raise Failure(f"{name}: the simulation runs before Start was tapped")
+    area = picture_area(found, view_w, view_h)
+    # The picture once it holds still.
+    shots = [page.browser.screenshot(*area)]
+    wait_for(f"{name}: the picture holds still", lambda: shots.append(page.browser.screenshot(*area))
+             or changed_box(shots[-2], shots[-1]) == (0, 0), 5)
+    photo = shots[-1]
+    page.press(*middle(found["Start Simulation"]))
+    try:
+        spot = wait_for(f"{name}: Start shows the blind spot", lambda: frame_coloured(page.browser.screenshot(*area)), 10)
+    except Failure:
+        page.save(f"mobile-{name.replace(' ', '-')}-failed")
+        raise
+    wait_for(f"{name}: Stop available while running",
+             lambda: not page.browser.evaluate(ACCESSIBLE_CONTROLS)["Stop Simulation"]["disabled"], 3)
+    wait_for(f"{name}: the screen kept awake while the simulation runs",
+             lambda: page.browser.evaluate("document.documentElement.dataset.awake") == "held", 3)
+    point = (area[0] + spot[0] / page.ratio, area[1] + spot[1] / page.ratio)
+    around = (point[0] - 30, point[1] - 40, 60, 80)
+
+    def shown_colour():
+        """The blind spot's colour: the frame colour most of the part around
+        it shows."""
+        counts = [(n, frame_colour(c)) for n, c in page.browser.screenshot(*around).getcolors(1 << 20)
+                  if frame_colour(c)]
+        return max(counts)[1] if counts else "other"
+    seen = set()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline and len(seen) < 3:
+        seen.add(shown_colour())
+    if len(seen - {"other"}) < 2:
+        page.save(f"mobile-{name.replace(' ', '-')}-failed")
+        raise Failure(f"{name}: the blind spot at {point[0]:.0f},{point[1]:.0f} does not cycle its colours"
+                      f" (seen {sorted(seen)}; the picture changed around it by {changed_box(photo, page.browser.screenshot(*area))})")
+    small = changed_box(photo, page.browser.screenshot(*area))
+    page.press(*middle(found["Increase Aura"]))
+    grown = wait_for(f"{name}: + grows the disturbance", lambda: (lambda box: box[0] > 2 * small[0]
+                     and box[1] > 2 * small[1] and box)(changed_box(photo, page.browser.screenshot(*area))), 3)
+    page.save(f"mobile-{name.replace(' ', '-')}")
+    # The speed field by a tap and the phone's digit keyboard; the value
+    # typed is read back from its accessible element.
+    page.press(*middle(found["Duration(ms)"]))
+    focused = wait_for(f"{name}: the text input has the focus", lambda: page.browser.evaluate(
+        "document.activeElement.tagName === 'INPUT' && document.activeElement.inputMode"), 3)
+    if focused != "numeric":
+        raise Failure(f"{name}: the speed field's keyboard is '{focused}', not digits")
+    for typed in ("999", "50"):
+        page.browser.key("Home", "Home", virtual=36)
+        page.browser.key("End", "End", virtual=35, modifiers=8)
+        page.browser.send("Input.insertText", text=typed)
+        wait_for(f"{name}: the speed field holds {typed}", lambda: page.browser.evaluate(
+            "[...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('input')]"
+            ".find(e => e.getAttribute('aria-label') === 'Duration(ms)')?.value") == typed, 3)
+    page.press(*middle(found["Stop Simulation"]))
+    wait_for(f"{name}: Stop clears the picture", lambda: changed_box(photo, page.browser.screenshot(*area)) == (0, 0), 3)
+    wait_for(f"{name}: the screen let sleep after Stop",
+             lambda: page.browser.evaluate("document.documentElement.dataset.awake") is None, 3)
+    if name == SCREENS[0][0]:
+        # The menu's commands from the menu control.
+        shown = len(page.windows())
+        page.press(*middle(found["Menu"]))
+        wait_for(f"{name}: the menu from its control", lambda: len(page.windows()) > shown, 3)
+        time.sleep(0.3)
+        page.save(f"mobile-{name.replace(' ', '-')}-menu")
+        page.browser.key("Escape", "Escape", virtual=27)
+        wait_for(f"{name}: the menu closed by Escape", lambda: len(page.windows()) == shown, 3)
+        # Full screen from the program's control, and left by it again.
+        for wanted in (True, False):
+            page.press(*middle(found["Full screen"]))
+            wait_for(f"{name}: full screen {'entered' if wanted else 'left'} by its control",
+                     lambda: page.browser.evaluate("!!document.fullscreenElement") == wanted, 3)
+            filled(page, f"{name}, full screen {'entered' if wanted else 'left'}")
+    print(f"{name}: blind spot {small[0]} x {small[1]} device pixels, after + {grown[0]} x {grown[1]}")
+
+
+def frame_colour(colour):
+    """The frame colour a pixel shows: the aura drawn scaled blends its
+    edges, and a small blind spot may be all edge."""
+    for pure, name in FRAME_COLOURS.items():
+        if all(abs(a - b) <= 48 for a, b in zip(colour, pure)):
+            return name
+    return None
+
+
+def frame_coloured(image):
+    """The middle of the pixels in one of the blind spot's colours."""
+    found = [(x, y) for (x, y), colour in zip(((x, y) for y in range(image.height) for x in range(image.width)),
+                                              image.getdata()) if frame_colour(colour)]
+    if len(found) < 4:
+        return None
+    xs, ys = sorted(x for x, _ in found), sorted(y for _, y in found)
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
 def run(site, shots=None):
     server = siteserver.start(site)
     browser = Browser(*DESKTOP)
+    # As a person's browser grants a page's wake lock while it is seen.
+    browser.send("Browser.grantPermissions", permissions=["wakeLockScreen"])
     page = Page(browser, shots)
     try:
         for name, width, height, ratio in SCREENS:
-            step(f"{name}: {width} x {height} at {ratio}")
+            step(f"{name}: {width} x {height} at {ratio}, the phone arrangement")
             page.emulate(width, height, ratio, mobile=True)
             page.open(server.url)
-            scale = check_fit(page, name)
-            print(f"{name}: scale {scale:.3f}")
-            check_touch(page, name)
-            if name == SCREENS[0][0]:
-                check_help_scrolls(page, name)
+            enable_screen_reader(page)
+            check_phone(page, name)
 
-            step(f"{name}: turned sideways, the window fits again and answers")
+            step(f"{name}: turned, the arrangement follows at once and answers")
             page.emulate(height, width, ratio, mobile=True)
-            scale = refitted(page, f"{name} turned")
-            page.press_control(STOP)
-            wait_for(f"{name} turned: Stop clears the blind spot",
-                     lambda: all(page.colour(SPOT) == "other" for _ in range(5)), 3)
-            page.press_control(START)
-            check_cycles(page, f"{name} turned: Start")
-            page.press_control(STOP)
-            print(f"{name} turned: scale {scale:.3f}")
+            if min(width, height) >= 768:
+                # The tablet turned holds the desktop window.
+                refitted(page, f"{name} turned")
+                check_touch(page, f"{name} turned")
+                page.press_control(STOP)
+                check_help_scrolls(page, f"{name} turned")
+            else:
+                check_phone(page, f"{name} turned")
 
         step("desktop: 1:1, the keyboard in the program without a click")
         page.emulate(*DESKTOP, 1, mobile=False)
@@ -391,17 +591,18 @@ def run(site, shots=None):
             page.save(f"mobile-desktop-ratio-{ratio}")
             page.press_control(STOP)
 
-        for width, height in ((500, 400), DESKTOP):
-            step(f"desktop: the page {width} x {height}")
-            page.emulate(width, height, 1, mobile=False)
-            scale = refitted(page, f"{width} x {height}")
-            page.press_control(START)
-            check_cycles(page, f"{width} x {height}: Start")
-            page.press_control(STOP)
-            print(f"{width} x {height}: scale {scale:.3f}")
-
         step("desktop: a window dragged by its title bar stays where it was put")
         check_drag(page)
+
+        step("desktop: the page shrunk to 500 x 400, the phone arrangement; back, the window")
+        enable_screen_reader(page)
+        page.emulate(500, 400, 1, mobile=False)
+        check_phone(page, "500 x 400")
+        page.emulate(*DESKTOP, 1, mobile=False)
+        refitted(page, "desktop again")
+        page.press_control(START)
+        check_cycles(page, "desktop again: Start")
+        page.press_control(STOP)
 
         step("desktop: the main window closed while it runs, the page starts the program again")
         page.press_control(START)

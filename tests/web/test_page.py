@@ -2,10 +2,13 @@
 """The browser build driven from outside as a person drives it, in Chromium,
 Firefox and WebKitGTK through the same small interface (engines.py): clicks
 and keys as real input events, the result read back from the page's pixels
-and its windows. One session in each engine: the page loads and shows the
+and its windows. One session in each engine: the photosensitivity warning
+over the program as it loads, a click on Start behind it lost and a click
+where its button is painted taking it away (warning.py); the page shows the
 main window at its own size, centred; Start, the colour cycle, grow and
 shrink, Stop, the side, the period typed into the speed field, the two
-information windows, and the close of the main window. Each session prints
+information windows, and the close of the main window. Then the warning
+alone, met the same way, at a phone's and a tablet's size. Each session prints
 the time from navigation to the first window and the colour period measured
 at 50 ms.
 
@@ -31,11 +34,23 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import engines  # noqa: E402
 import siteserver  # noqa: E402
+import warning  # noqa: E402
+from webtest import Failure  # noqa: E402
 
 VIEW_W, VIEW_H = 1280, 1024
 # The paint box lies below the 25-pixel menu bar and the 120-pixel control
 # bar, and is 800 x 410 at the window's first size.
 BOX_X, BOX_Y, BOX_W, BOX_H = 0, 145, 800, 410
+START = (107, 84)
+# Where the pointer rests while the window must hold still: Start, Stop, +,
+# -, Left, Right, the speed field, the photograph just right of its centre
+# and the menus.
+RESTING_PLACES = ((107, 84), (288, 84), (431, 84), (495, 84), (545, 91), (625, 91), (717, 89),
+                  (420, 350), (27, 8), (73, 8))
+# The other sizes of page the warning is met at. WebKitGTK's MiniBrowser
+# keeps room for its toolbar: its page is never narrower than about 450 px.
+OTHER_SIZES = (("phone", 390, 844), ("phone sideways", 844, 390), ("tablet", 768, 1024))
+NARROWEST = {"webkit": 450}
 FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
 MAIN_TITLE = "Vizmora Simulator"
 
@@ -48,17 +63,18 @@ UNTIMED_IF_SLOW = {"webkit"}
 CYCLE = ("red", "lime", "blue")
 NEXT_COLOUR = {colour: CYCLE[(i + 1) % 3] for i, colour in enumerate(CYCLE)}
 
-# Qt keeps its windows in a shadow tree of the page's container.
-WINDOW_ROOT = """
-    function windowRoot() {
+# Qt keeps its windows in a shadow tree of the page's container. A prefix of
+# an expression, as every engine evaluates one (WebKit's driver takes no
+# statements under the page's Content-Security-Policy): it defines the two
+# helpers and yields to the expression after it.
+WINDOW_ROOT = """(
+    window.windowRoot = () => {
         const host = document.querySelector('#qt-shadow-container');
         return host && host.shadowRoot ? host.shadowRoot : document;
-    }
-    function mainWindow() {
-        return [...windowRoot().querySelectorAll('.qt-window')]
-          .find(w => w.querySelector('.window-name')?.textContent === %s);
-    }
-""" % repr(MAIN_TITLE)
+    },
+    window.mainWindow = () => [...windowRoot().querySelectorAll('.qt-window')]
+          .find(w => w.querySelector('.window-name')?.textContent === %s),
+    0) || """ % repr(MAIN_TITLE)
 
 # Records, at every frame the browser paints, the colour one pixel of the main
 # window's canvas holds, with the frame's time. Screenshots through a driver
@@ -100,10 +116,6 @@ SAMPLE_COLOURS = WINDOW_ROOT + """
       return true;
     })()
 """
-
-
-class Failure(Exception):
-    pass
 
 
 def step(text):
@@ -274,50 +286,47 @@ def check_fast_cycle(frames, what, untimed_if_slow=False):
             "frame rate": frame_rate}
 
 
+def meet_warning(page):
+    """The warning dismissed as a person does (warning.py), a click on the
+    program's Start behind it first; returns when the main window first
+    showed behind it."""
+    browser = page.browser
+    first_shown = None
+
+    def start_control():
+        nonlocal first_shown
+        try:
+            shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        except RuntimeError:
+            # A script sent while the blank page gives way to ours is lost
+            # with it (WebKit says so); the next one reaches the new page.
+            return None
+        if not shown:
+            return None
+        first_shown = first_shown or time.monotonic()
+        scale = shown[0]["w"] / 800
+        return (shown[0]["x"] + START[0] * scale, shown[0]["y"] + START[1] * scale)
+
+    def click_away(x, y):
+        browser.click(x, y)
+        # Off the window, so that no tooltip opens where the pointer was.
+        browser.move(2, 2)
+
+    warning.dismiss(browser, start_control, click_away)
+    return first_shown
+
+
 def session(browser, url, shots):
     """One session of a person with the page; returns what was measured."""
     page = Page(browser, shots)
     measured = {}
 
-    step("the page shows the main window alone, at its own size, centred")
+    step("the warning over the program as it loads; a click on it passes to nothing behind")
     started = time.monotonic()
     browser.navigate(url)
-    main = None
-    first_shown = None
-    understood_at = None
-    while time.monotonic() - started < 90:
-        # The photosensitivity warning stays until it is dismissed; a page
-        # without the button shows the program at once.
-        try:
-            button = browser.evaluate("""(() => {
-                const b = document.getElementById('understood');
-                if (!b || b.offsetWidth === 0) return null;
-                const r = b.getBoundingClientRect();
-                return [r.x + r.width / 2, r.y + r.height / 2];
-              })()""")
-            shown = [w for w in page.windows() if w["title"] == MAIN_TITLE]
-        except RuntimeError:
-            # A script sent while the blank page gives way to ours is lost
-            # with it (WebKit says so); the next one reaches the new page.
-            time.sleep(0.1)
-            continue
-        if button and (understood_at is None or time.monotonic() - understood_at > 2):
-            browser.click(*button)
-            # Off the window that shows where the button was, so that no
-            # tooltip opens there.
-            browser.move(2, 2)
-            understood_at = time.monotonic()
-        if shown and first_shown is None:
-            first_shown = time.monotonic()
-        # A click that came before the page's script listened to the button
-        # is lost: it is pressed again until the warning has gone.
-        if shown and not button:
-            main = shown[0]
-            break
-        time.sleep(0.1)
-    if main is None:
-        raise Failure("no main window, or the warning still over it, within 90 s; console: "
-                      + " | ".join(browser.messages()[-10:]))
+    first_shown = meet_warning(page)
+    step("the page shows the main window alone, at its own size, centred")
+    main = [w for w in page.windows() if w["title"] == MAIN_TITLE][0]
     measured["first window"] = first_shown - started
     # WebKit shows the window first some pixels off its place and moves it
     # there a moment later: the checks take it once it holds still.
@@ -366,8 +375,20 @@ def session(browser, url, shots):
     if page.overlay() != "none":
         raise Failure("the photograph changed before Start")
 
+    step("the pointer resting on each control and on the photograph: the window holds still")
+    for x, y in RESTING_PLACES:
+        browser.move(page.wx + x, page.wy + y)
+        # Qt shows a control's hint after some 700 ms.
+        time.sleep(1.2)
+        now = [w for w in page.windows() if w["title"] == MAIN_TITLE]
+        if not now or (now[0]["x"], now[0]["y"], now[0]["w"], now[0]["h"]) != \
+                (main["x"], main["y"], main["w"], main["h"]):
+            raise Failure(f"with the pointer resting at {x},{y} in the window it moved: from {main} to {now}")
+    browser.move(2, 2)
+    time.sleep(0.5)
+
     step("Start shows the blind spot at its place, cycling its colours")
-    page.click(107, 84)
+    page.click(*START)
     page.expect_overlay("402 130 415 152", "blind spot")
     page.save("2-blind-spot")
     fast = measured["at 50 ms"] = check_fast_cycle(page.colour_frames(2.0), "at 50 ms",
@@ -452,6 +473,19 @@ def session(browser, url, shots):
     return measured
 
 
+def warning_session(browser, url, shots, size):
+    """At another size of the page: the warning met as on the desktop, and
+    the program shown once it is dismissed."""
+    page = Page(browser, shots)
+    browser.navigate(url)
+    meet_warning(page)
+    main = [w for w in page.windows() if w["title"] == MAIN_TITLE][0]
+    seen = browser.screenshot(round(main["x"]), round(main["y"]), round(main["w"]), round(main["h"]))
+    if len(seen.getcolors(1 << 20) or []) < 1000:
+        raise Failure(f"{size}: the main window does not show once the warning is dismissed")
+    page.save(f"0-{size}")
+
+
 def run(name, site, shots):
     print(f"== {name}", flush=True)
     scratch = tempfile.mkdtemp(prefix="vizmora-page-")
@@ -471,6 +505,13 @@ def run(name, site, shots):
             raise Failure(f"the page asked for the .wasm {asked} times")
         messages = browser.messages()
         print(f"{len(messages)} console messages" + "".join("\n   " + m[:200] for m in messages[-5:]))
+        for size, width, height in OTHER_SIZES:
+            if width < NARROWEST.get(name, 0):
+                continue
+            step(f"the warning on a page of {width} x {height} ({size})")
+            browser.close()
+            browser = engines.start(name, width, height)
+            warning_session(browser, server.url, shots, size)
     except Failure as failure:
         if shots:
             try:
