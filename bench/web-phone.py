@@ -1,32 +1,41 @@
 #!/usr/bin/python3
-"""The phone arrangement's pace, in headless Chromium's phone emulation with
-touch (390 x 844 at 3 device pixels a CSS pixel): the time from a tap on
-Start to the first frame the browser paints with the blind spot, and over
-10 s at the 50 ms period each colour change the page painted, whether one
-step of the cycle (none skipped) and how long each colour was shown.
+"""The phone arrangement's pace: the time from a press on Start to the first
+frame the browser paints with the blind spot, and over 10 s at the 50 ms
+period each colour change the page painted, whether one step of the cycle
+(none skipped) and how long each colour was shown. In headless Chromium's
+phone emulation with touch (390 x 844 at 3 device pixels a CSS pixel, taps);
+in Firefox at 390 x 844 and in WebKitGTK at 844 x 390 (its window is never
+narrower than about 450 px), both with a mouse, at one device pixel a CSS
+pixel.
 
-The tap's time is taken inside the page (its touchstart event), the frames'
-by requestAnimationFrame, the colour of one pixel of the blind spot from the
-pictures Qt puts into the canvas as it puts them.
+The press's time is taken inside the page (its pointerdown event), the
+frames' by requestAnimationFrame, the colour of one pixel of the blind spot
+from the pictures Qt puts into the canvas as it puts them.
 
-Usage: web-phone.py SITE_FOLDER [--runs N]
+Usage: web-phone.py SITE_FOLDER [--runs N] [--engines chromium,firefox,webkit]
+WebKitGTK needs an X display: run it under scripts/with-display.
 This is a measurement, not a test: it judges nothing.
 """
 
 import argparse
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, "..", "scripts", "lib"))
+import engines  # noqa: E402
 import siteserver  # noqa: E402
 import test_mobile  # noqa: E402
-from devtools import Browser  # noqa: E402
+import test_page  # noqa: E402
+import warning  # noqa: E402
 
-WIDTH, HEIGHT, RATIO = 390, 844, 3
+# (width, height, device pixel ratio) of each engine's page.
+SIZES = {"chromium": (390, 844, 3), "firefox": (390, 844, 1), "webkit": (844, 390, 1)}
 SECONDS = 10
 CYCLE = ("red", "lime", "blue")
 COLOURS = {"255,0,0": "red", "0,255,0": "lime", "0,0,255": "blue"}
@@ -53,7 +62,7 @@ SAMPLER = """
         return put.call(this, image, dx, dy, ...dirty);
       };
       const run = window.vizmoraRun = { tap: null, frames: [], done: false };
-      document.addEventListener('touchstart', () => { run.tap ??= performance.now(); },
+      document.addEventListener('pointerdown', () => { run.tap ??= performance.now(); },
                                 { capture: true, once: true });
       let end = null;
       const sample = now => {
@@ -71,16 +80,35 @@ SAMPLER = """
     })()"""
 
 
-def measure(site):
-    server = siteserver.start(site)
-    browser = Browser(WIDTH, HEIGHT)
+class Presser:
+    """A mouse click, with the pointer moved off the window after it."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def __call__(self, x, y):
+        self.browser.click(x, y)
+        self.browser.move(1, 1)
+
+
+def measure(name, site):
+    width, height, ratio = SIZES[name]
+    scratch = tempfile.mkdtemp(prefix="vizmora-phone-")
+    browser = engines.start(name, width, height)
+    server = siteserver.start(test_page.site_for(browser, site, scratch))
     page = test_mobile.Page(browser, None)
     try:
-        page.emulate(WIDTH, HEIGHT, RATIO, mobile=True)
-        page.open(server.url)
+        if name == "chromium":
+            page.emulate(width, height, ratio, mobile=True)
+            press = page.press
+        else:
+            press = page.press = Presser(browser)
+        browser.navigate(server.url)
+        warning.dismiss(browser, lambda: (lambda m: m and test_mobile.middle(m["client"]))(
+            page.main(wait=False)), press)
         test_mobile.enable_screen_reader(page)
         found = test_mobile.controls(page, "phone")
-        area = test_mobile.picture_area(found, WIDTH, HEIGHT)
+        area = test_mobile.picture_area(found, width, height)
         start = test_mobile.middle(found["Start Simulation"])
         stop = test_mobile.middle(found["Stop Simulation"])
         # Where the blind spot shows, from a first Start.
@@ -89,7 +117,7 @@ def measure(site):
             browser.screenshot(*area)), 10)
         page.press(*stop)
         time.sleep(1.0)
-        point = (area[0] + spot[0] / RATIO, area[1] + spot[1] / RATIO)
+        point = (area[0] + spot[0] / ratio, area[1] + spot[1] / ratio)
         browser.evaluate(SAMPLER % {"x": point[0], "y": point[1], "ms": SECONDS * 1000})
         time.sleep(0.5)
         page.press(*start)
@@ -99,6 +127,7 @@ def measure(site):
     finally:
         browser.close()
         server.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
     frames = [(when, COLOURS.get(colour, "other")) for when, colour in run["frames"]]
     first = next((when for when, colour in frames if colour in CYCLE), None)
     shown = [(when, colour) for when, colour in frames if colour in CYCLE]
@@ -116,11 +145,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("site")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--engines", default="chromium")
     options = parser.parse_args()
-    for _ in range(options.runs):
-        m = measure(options.site)
+    runs = [(name, run) for name in options.engines.split(",") for run in range(options.runs)]
+    for name, _ in runs:
+        m = measure(name, options.site)
         tap = "never" if m["tap to first frame"] is None else f"{m['tap to first frame']:.0f} ms"
-        print(f"tap to the first frame of the blind spot {tap}; over {SECONDS} s at 50 ms:"
+        print(f"{name}: press to the first frame of the blind spot {tap}; over {SECONDS} s at 50 ms:"
               f" {m['changes']} colour changes, {m['skipped']} skipping a colour; each colour shown"
               f" {m['held median']:.0f} ms in the median ({m['held shortest']:.0f}-{m['held longest']:.0f} ms);"
               f" {m['frames a second']:.0f} frames a second", flush=True)

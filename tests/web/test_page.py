@@ -7,8 +7,10 @@ over the program as it loads, a click on Start behind it lost and a click
 where its button is painted taking it away (warning.py); the page shows the
 main window at its own size, centred; Start, the colour cycle, grow and
 shrink, Stop, the side, the period typed into the speed field, the two
-information windows, and the close of the main window. Then the warning
-alone, met the same way, at a phone's and a tablet's size. Each session prints
+information windows, and the close of the main window. Then at a phone's
+size, upright and turned, and a tablet's: the warning met the same way, and
+the program's phone arrangement driven by clicks where its controls'
+accessible elements lie (Start, +, Stop). Each session prints
 the time from navigation to the first window and the colour period measured
 at 50 ms.
 
@@ -34,6 +36,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import engines  # noqa: E402
 import siteserver  # noqa: E402
+import test_mobile  # noqa: E402
 import warning  # noqa: E402
 from webtest import Failure  # noqa: E402
 
@@ -484,6 +487,30 @@ def warning_session(browser, url, shots, size):
     if len(seen.getcolors(1 << 20) or []) < 1000:
         raise Failure(f"{size}: the main window does not show once the warning is dismissed")
     page.save(f"0-{size}")
+
+    # The phone arrangement by the mouse: its controls where their accessible
+    # elements lie, Start showing the blind spot in the picture, + growing
+    # it, Stop clearing it.
+    phone = test_mobile.Page(browser, None)
+    phone.press = lambda x, y: (browser.click(x, y), browser.move(1, 1))
+    test_mobile.enable_screen_reader(phone)
+    found = test_mobile.controls(phone, size)
+    view_w, view_h = browser.evaluate("[document.documentElement.clientWidth, document.documentElement.clientHeight]")
+    area = test_mobile.picture_area(found, view_w, view_h)
+    if not found["Stop Simulation"]["disabled"]:
+        raise Failure(f"{size}: the simulation runs before Start")
+    phone.press(*test_mobile.middle(found["Start Simulation"]))
+    test_mobile.wait_for(f"{size}: Start shows the blind spot",
+                         lambda: test_mobile.frame_coloured(browser.screenshot(*area)), 10)
+    def coloured():
+        """How many pixels of the picture show a colour of the cycle."""
+        return sum(n for n, c in browser.screenshot(*area).getcolors(1 << 22) if test_mobile.frame_colour(c))
+    spot = coloured()
+    phone.press(*test_mobile.middle(found["Increase Aura"]))
+    test_mobile.wait_for(f"{size}: + grows the disturbance from {spot} pixels", lambda: coloured() > 2 * spot, 5)
+    phone.press(*test_mobile.middle(found["Stop Simulation"]))
+    test_mobile.wait_for(f"{size}: Stop clears the picture",
+                         lambda: test_mobile.frame_coloured(browser.screenshot(*area)) is None, 5)
 
 
 def run(name, site, shots):
