@@ -112,20 +112,36 @@ def check_caches(browser, version):
         raise Failure(f"caches {names} while version {version} runs")
 
 
-def wait_notice(browser, seconds=60):
+def wait_notice(browser, seconds=60, recheck=None):
+    """The page's notice of a new version. With `recheck`, the worker's
+    script is asked again every `recheck` seconds, as the page asks when
+    shown and every hour: an install that failed on a file fetched while the
+    host was not yet whole is tried again then, and must then succeed."""
     deadline = time.monotonic() + seconds
+    next_check = time.monotonic() + (recheck or seconds)
     while time.monotonic() < deadline:
         seen = state(browser)
         if seen.get("notice"):
             return seen
+        if recheck and time.monotonic() >= next_check:
+            check_update(browser)
+            next_check = time.monotonic() + recheck
         time.sleep(0.2)
     workers = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
                               "({ installing: !!r.installing, waiting: !!r.waiting }))")
     raise Failure(f"no notice of the new version within {seconds} s: {state(browser)}, {workers}")
 
 
-def check_update(browser):
-    """Asks the worker's script again, as the page does when shown."""
+def check_update(browser, seconds=60):
+    """Asks the worker's script again, as the page does when shown, once an
+    install begun before has ended: asked while the same script installs,
+    the browser only hands back that install, which may still fail on the
+    files it fetched before the host was whole."""
+    deadline = time.monotonic() + seconds
+    while settle(browser, "navigator.serviceWorker.getRegistration().then(r => !!r.installing)"):
+        if time.monotonic() > deadline:
+            raise Failure(f"a new version still installing after {seconds} s")
+        time.sleep(0.2)
     settle(browser, "navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 0, () => 0)")
 
 
@@ -181,7 +197,7 @@ def run(name, site):
         print("-- the deploy finished, the page open: a notice, nothing replaced", flush=True)
         deploy(releases[1], served, only={new_wasm})
         check_update(browser)
-        seen = wait_notice(browser)
+        seen = wait_notice(browser, recheck=10)
         if seen["version"] != versions[0] or seen["state"] != "running":
             raise Failure(f"the open page changed by itself: {seen}")
         if "new version" not in seen["notice"]:
