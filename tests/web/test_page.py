@@ -443,6 +443,14 @@ def session(browser, url, shots):
     for menu_x in (27, 73):
         before = len(page.windows())
         for _ in range(2):
+            # The window opened the first time may lie over the menu, as on
+            # a desktop: the main window's title bar, which no other window
+            # covers, brings it to the front. Each press waits out the
+            # double-click time, so that no two presses at one place make a
+            # double click on a title bar, which maximises its window.
+            time.sleep(0.6)
+            page.click(20, -13)
+            time.sleep(0.6)
             page.click(menu_x, 8)
             time.sleep(0.3)
             browser.press("ArrowDown")
