@@ -53,8 +53,13 @@ void TForm::applyPlacement()
     if (area.isEmpty() || isMaximized() || isFullScreen())
         return;
     // The frame is only known once the window is on screen; centring the
-    // frame rather than the client area keeps the title bar in the sum.
+    // frame rather than the client area keeps the title bar in the sum. The
+    // platform window's own margins are asked, not the widget's copy of
+    // them, which keeps a frameless window's empty margins after its frame
+    // has come back.
     QRect frame = frameGeometry();
+    if (const QWindow *window = windowHandle())
+        frame = geometry().marginsAdded(window->frameMargins());
     frame.moveCenter(area.center());
     move(frame.topLeft());
 }

@@ -187,6 +187,17 @@ def check_fit(page, what):
     return scale
 
 
+def check_centred(page, what):
+    """The main window's frame, title bar included, in the middle of the
+    page, as the window comes back from a phone arrangement."""
+    view_w, view_h = page.browser.evaluate("[document.documentElement.clientWidth, document.documentElement.clientHeight]")
+    frame = page.main()["frame"]
+    off = (frame["x"] + frame["w"] / 2 - view_w / 2, frame["y"] + frame["h"] / 2 - view_h / 2)
+    if max(abs(off[0]), abs(off[1])) > 1:
+        raise Failure(f"{what}: the window {frame} lies {off[0]:+.0f}, {off[1]:+.0f} px off the"
+                      f" middle of the page of {view_w} x {view_h}")
+
+
 def refitted(page, what, seconds=5.0):
     """check_fit() once the page has taken in a new size or ratio. Headless
     Chromium renders, and so tells the page of the change, only when
@@ -600,6 +611,7 @@ def run(site, shots=None):
         check_phone(page, "500 x 400")
         page.emulate(*DESKTOP, 1, mobile=False)
         refitted(page, "desktop again")
+        check_centred(page, "desktop again")
         page.press_control(START)
         check_cycles(page, "desktop again: Start")
         page.press_control(STOP)
