@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace vz {
@@ -44,6 +45,28 @@ public:
         return has(at, text.size()) && m_bytes.sliced(at, text.size()) == text;
     }
     QByteArrayView view(qsizetype at, qsizetype count) const { return m_bytes.sliced(at, count); }
+
+    // Where the JPEG marker after entropy-coded data starts at or after
+    // `at`: the first 0xFF not followed by a stuffed zero, a restart marker
+    // or another 0xFF; the end if there is none.
+    qsizetype nextMarker(qsizetype at) const
+    {
+        const char *const begin = m_bytes.data();
+        const char *const end = begin + m_bytes.size();
+        const char *p = begin + std::min(at, m_bytes.size());
+        while (true) {
+            p = static_cast<const char *>(std::memchr(p, 0xff, size_t(end - p)));
+            if (!p || p + 1 == end)
+                return m_bytes.size();
+            const auto next = quint8(p[1]);
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7))
+                p += 2;
+            else if (next == 0xff)
+                p += 1;
+            else
+                return p - begin;
+        }
+    }
 
 private:
     std::optional<quint32> read(qsizetype at, int count, bool bigEndian) const
@@ -253,23 +276,7 @@ JpegLayout jpegLayout(const Bytes &b)
 {
     JpegLayout layout;
     qsizetype at = 2;
-    bool inScan = false;
     while (at < b.size()) {
-        if (inScan) {
-            // Look for 0xFF followed by a real marker.
-            if (*b.u8(at) != 0xff) {
-                ++at;
-                continue;
-            }
-            const auto next = b.u8(at + 1);
-            if (!next)
-                break;
-            if (*next == 0x00 || (*next >= 0xd0 && *next <= 0xd7) || *next == 0xff) {
-                at += *next == 0xff ? 1 : 2;
-                continue;
-            }
-            inScan = false;
-        }
         if (*b.u8(at) != 0xff)
             break; // garbage where a marker belongs
         // Any number of fill bytes may stand before a marker.
@@ -296,10 +303,10 @@ JpegLayout jpegLayout(const Bytes &b)
         } else if (*marker == 0xe1 && b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6))
                    && layout.orientation == 1) {
             layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
-        } else if (*marker == 0xda) {
-            inScan = true;
         }
         at += *length;
+        if (*marker == 0xda)
+            at = b.nextMarker(at);
     }
     return layout;
 }
@@ -392,9 +399,11 @@ QSize coveringSize(QSize size, QSize cover)
     return QSize(int(std::clamp<qint64>(tw, 1, w)), int(std::clamp<qint64>(th, 1, h)));
 }
 
-qint64 bytesOf(QSize size, int bytesPerPixel)
+// Whether `size` pixels of `bytesPerPixel` each exceed the limit; sides up
+// to 2^31 - 1 cannot overflow the product.
+bool overLimit(QSize size, int bytesPerPixel)
 {
-    return qint64(size.width()) * qint64(size.height()) * bytesPerPixel;
+    return qint64(size.width()) * qint64(size.height()) > kMaxDecodedBytes / bytesPerPixel;
 }
 
 // The size at which Qt's JPEG reader has libjpeg decode a picture of `stored`
@@ -432,41 +441,61 @@ QImage drawable(QImage image)
 
 bool jpegReadable()
 {
+    // The browser build links the JPEG plugin statically; a build without
+    // it still reads PNG and leaves JPEG to the browser.
     static const bool readable = QImageReader::supportedImageFormats().contains("jpeg");
     return readable;
 }
 
-// Reads the picture with Qt's reader of `format` only (no guessing from the
-// content, so a GIF never reaches the GIF plugin), EXIF orientation applied,
-// asked for `scaled` in the file's own orientation when valid.
-QImage readWithQt(QByteArrayView bytes, const char *format, QSize scaled)
+// Qt's own refusal to allocate a decoded picture beyond a limit is a second
+// guard behind the sizes checked from the headers. The limit is the
+// process's, for every reader: it is lowered to ours, never raised, and the
+// program's own pictures are all far below it.
+void limitQtAllocations()
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    // At or above 50 Qt's JPEG reader uses the accurate DCT, fancy
-    // upsampling and a smooth final scaling.
-    reader.setQuality(90);
-    // Qt's own refusal, in whole megabytes, as a second guard behind the
-    // sizes checked from the header.
-    reader.setAllocationLimit(int(kMaxDecodedBytes / (1024 * 1024)));
-    if (scaled.isValid())
-        reader.setScaledSize(scaled);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    constexpr int megabytes = int(kMaxDecodedBytes / (1024 * 1024));
+    const int current = QImageReader::allocationLimit();
+    if (current == 0 || current > megabytes)
+        QImageReader::setAllocationLimit(megabytes);
 }
+
+// A reader of `format` only: no guessing from the content, so that a GIF,
+// say, never reaches Qt's GIF plugin. EXIF orientation is applied after
+// reading, so a scaled size is asked for in the file's own orientation.
+class Reader
+{
+public:
+    Reader(QByteArrayView bytes, const char *format)
+        : m_data(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_data)
+    {
+        limitQtAllocations();
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        m_reader.setAutoDetectImageFormat(false);
+        m_reader.setDecideFormatFromContent(false);
+        m_reader.setAutoTransform(true);
+        // At 50 or above Qt's JPEG reader decodes with the accurate DCT and
+        // fancy upsampling and finishes a scaled read with smooth scaling.
+        m_reader.setQuality(90);
+    }
+
+    QImageReader &operator*() { return m_reader; }
+    QImageReader *operator->() { return &m_reader; }
+
+private:
+    QByteArray m_data;
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
 
 UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSize)
 {
     if (image.isNull())
         return failed(UserPicture::Problem::Damaged, stored);
-    const QSize target = coveringSize(image.size(), cover);
+    // Scaled before it is converted, so that the conversion copies the
+    // smaller picture.
+    const QSize target = cover.isValid() ? coveringSize(image.size(), cover) : image.size();
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     UserPicture result;
@@ -484,11 +513,16 @@ UserPicture decodePng(const Bytes &b, QByteArrayView bytes, QSize cover)
     // Sixteen bits a sample decode to 8 bytes a pixel in Qt, the rest to 4
     // or less; PNG has no scaled decoding, so the whole picture must fit.
     const int bytesPerPixel = header->bitDepth == 16 ? 8 : 4;
-    if (bytesOf(header->size, bytesPerPixel) > kMaxDecodedBytes)
+    if (overLimit(header->size, bytesPerPixel))
         return failed(UserPicture::Problem::TooLarge, header->size);
     if (!pngComplete(b))
         return failed(UserPicture::Problem::Damaged, header->size);
-    return finish(readWithQt(bytes, "png", {}), header->size, cover, {});
+    Reader reader(bytes, "png");
+    // Qt keeps the rows read before libpng's error, and says it failed.
+    QImage image;
+    if (!reader->read(&image))
+        return failed(UserPicture::Problem::Damaged, header->size);
+    return finish(std::move(image), header->size, cover, {});
 }
 
 UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
@@ -496,8 +530,13 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     const JpegLayout layout = jpegLayout(b);
     if (!layout.stored.isValid())
         return failed(UserPicture::Problem::Damaged);
-    const bool swapped = swapsSides(layout.orientation);
-    const QSize upright = swapped ? layout.stored.transposed() : layout.stored;
+    const QSize upright = swapsSides(layout.orientation) ? layout.stored.transposed() : layout.stored;
+    const QSize target = cover.isValid() ? coveringSize(upright, cover) : upright;
+    QSize scaled = swapsSides(layout.orientation) ? target.transposed() : target;
+    if (scaled == layout.stored)
+        scaled = QSize();
+    if (overLimit(jpegDecodedSize(layout.stored, scaled), 4))
+        return failed(UserPicture::Problem::TooLarge, upright);
     // libjpeg fills a cut-off picture with grey and Qt reports success, so a
     // file that does not reach its end marker is refused before decoding.
     if (!layout.complete)
@@ -505,13 +544,20 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     if (!jpegReadable())
         return failed(UserPicture::Problem::UnsupportedFormat, upright);
 
-    const QSize target = coveringSize(upright, cover);
-    QSize scaled = swapped ? target.transposed() : target;
-    if (scaled == layout.stored)
-        scaled = QSize();
-    if (bytesOf(jpegDecodedSize(layout.stored, scaled), 4) > kMaxDecodedBytes)
-        return failed(UserPicture::Problem::TooLarge, upright);
-    return finish(readWithQt(bytes, "jpeg", scaled), upright, cover, scaled);
+    Reader reader(bytes, "jpeg");
+    // Qt applies the orientation it reads itself; should it read another
+    // than ours, the scaled size follows Qt's, so that the result covers.
+    if (reader->size() != layout.stored)
+        return failed(UserPicture::Problem::Damaged, upright);
+    const bool qtSwaps = reader->transformation() & QImageIOHandler::TransformationRotate90;
+    if (qtSwaps != swapsSides(layout.orientation) && scaled.isValid())
+        scaled.transpose();
+    if (scaled.isValid())
+        reader->setScaledSize(scaled);
+    QImage image;
+    if (!reader->read(&image))
+        return failed(UserPicture::Problem::Damaged, upright);
+    return finish(std::move(image), upright, cover, scaled);
 }
 
 } // namespace
