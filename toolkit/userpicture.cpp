@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace vz {
 
@@ -197,33 +198,91 @@ std::optional<PngHeader> pngHeader(const Bytes &b)
 }
 
 // Every chunk whole, with its checksum, up to the end chunk: a file cut
-// short or with a changed byte is damaged, whichever chunk it hit.
-bool pngComplete(const Bytes &b)
+// short or with a changed byte is damaged, whichever chunk it hit. Gives
+// the file with only the chunks that make up the picture (header, palette,
+// transparency, data, end), so that Qt never inflates compressed text or
+// colour profiles, which only a browser would honour.
+std::optional<QByteArray> pngCore(const Bytes &b)
 {
+    QByteArray core;
+    core.reserve(b.size());
+    core.append(b.view(0, 8));
     qsizetype at = 8;
     bool sawData = false;
     while (true) {
         const auto length = b.be32(at);
         if (!length || *length > 0x7fffffffu || !b.has(at + 8, qsizetype(*length) + 4))
-            return false;
+            return std::nullopt;
+        const qsizetype whole = 12 + qsizetype(*length);
         const QByteArrayView type = b.view(at + 4, 4);
         if (b.be32(at + 8 + *length) != crc32(b.view(at + 4, qsizetype(*length) + 4)))
-            return false;
+            return std::nullopt;
+        const bool critical = !(quint8(type[0]) & 0x20);
         if (type == "IDAT")
             sawData = true;
-        if (type == "IEND")
-            return sawData;
-        at += 12 + qsizetype(*length);
+        if (critical || type == "tRNS")
+            core.append(b.view(at, whole));
+        if (type == "IEND") {
+            if (!sawData)
+                return std::nullopt;
+            return core;
+        }
+        at += whole;
     }
 }
 
 // --- JPEG --------------------------------------------------------------
 
+struct JpegComponent {
+    int horizontal = 1; // sampling factors, 1 to 4
+    int vertical = 1;
+};
+
 struct JpegLayout {
     QSize stored;          // as the frame header gives it
+    quint32 frame = 0;     // its marker: baseline, progressive, lossless...
+    std::vector<JpegComponent> components;
+    int scans = 0;
     int orientation = 1;   // EXIF, 1 to 8
     bool complete = false; // every segment whole, up to the end marker
 };
+
+bool isLossless(quint32 frame)
+{
+    return frame == 0xc3 || frame == 0xc7 || frame == 0xcb || frame == 0xcf;
+}
+
+bool isProgressive(quint32 frame)
+{
+    return frame == 0xc2 || frame == 0xc6 || frame == 0xca || frame == 0xce;
+}
+
+// The bytes libjpeg holds for the DCT coefficients of the whole picture
+// when it is progressive or its data comes in more than one scan: 64
+// coefficients of 2 bytes for every 8 x 8 block of every component, whatever
+// the scale of the output. Zero for a single sequential scan, which libjpeg
+// decodes a row of blocks at a time.
+qint64 jpegCoefficientBytes(const JpegLayout &layout)
+{
+    if ((layout.scans <= 1 && !isProgressive(layout.frame)) || layout.components.empty())
+        return 0;
+    int maxH = 1;
+    int maxV = 1;
+    for (const JpegComponent &c : layout.components) {
+        maxH = std::max(maxH, c.horizontal);
+        maxV = std::max(maxV, c.vertical);
+    }
+    qint64 bytes = 0;
+    for (const JpegComponent &c : layout.components) {
+        // Rounded up to whole blocks, and once more to whole sampling units.
+        const qint64 columns = (qint64(layout.stored.width()) * c.horizontal + 8 * maxH - 1) / (8 * maxH)
+            + c.horizontal;
+        const qint64 rows = (qint64(layout.stored.height()) * c.vertical + 8 * maxV - 1) / (8 * maxV)
+            + c.vertical;
+        bytes += columns * rows * 128;
+    }
+    return bytes;
+}
 
 bool isStartOfFrame(quint32 marker)
 {
@@ -298,15 +357,25 @@ JpegLayout jpegLayout(const Bytes &b)
         if (isStartOfFrame(*marker) && !layout.stored.isValid()) {
             const auto height = b.be16(at + 3);
             const auto width = b.be16(at + 5);
-            if (height && width)
-                layout.stored = sizeOf(*width, *height);
+            const auto count = b.u8(at + 7);
+            if (!height || !width || !count || *count == 0 || !b.has(at + 8, qsizetype(*count) * 3))
+                break;
+            layout.stored = sizeOf(*width, *height);
+            layout.frame = *marker;
+            for (quint32 i = 0; i < *count; ++i) {
+                const quint32 sampling = *b.u8(at + 8 + qsizetype(i) * 3 + 1);
+                layout.components.push_back({std::clamp(int(sampling >> 4), 1, 4),
+                                             std::clamp(int(sampling & 15), 1, 4)});
+            }
         } else if (*marker == 0xe1 && b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6))
                    && layout.orientation == 1) {
             layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
         }
         at += *length;
-        if (*marker == 0xda)
+        if (*marker == 0xda) {
+            ++layout.scans;
             at = b.nextMarker(at);
+        }
     }
     return layout;
 }
@@ -505,7 +574,7 @@ UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSi
     return result;
 }
 
-UserPicture decodePng(const Bytes &b, QByteArrayView bytes, QSize cover)
+UserPicture decodePng(const Bytes &b, QSize cover)
 {
     const auto header = pngHeader(b);
     if (!header)
@@ -515,9 +584,10 @@ UserPicture decodePng(const Bytes &b, QByteArrayView bytes, QSize cover)
     const int bytesPerPixel = header->bitDepth == 16 ? 8 : 4;
     if (overLimit(header->size, bytesPerPixel))
         return failed(UserPicture::Problem::TooLarge, header->size);
-    if (!pngComplete(b))
+    const auto core = pngCore(b);
+    if (!core)
         return failed(UserPicture::Problem::Damaged, header->size);
-    Reader reader(bytes, "png");
+    Reader reader(*core, "png");
     // Qt keeps the rows read before libpng's error, and says it failed.
     QImage image;
     if (!reader->read(&image))
@@ -535,7 +605,12 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     QSize scaled = swapsSides(layout.orientation) ? target.transposed() : target;
     if (scaled == layout.stored)
         scaled = QSize();
-    if (overLimit(jpegDecodedSize(layout.stored, scaled), 4))
+    // Lossless files are not decoded scaled. Beside the decoded picture, a
+    // file of many scans holds its coefficients.
+    const QSize decoded = isLossless(layout.frame) ? layout.stored : jpegDecodedSize(layout.stored, scaled);
+    const qint64 coefficients = jpegCoefficientBytes(layout);
+    if (coefficients > kMaxDecodedBytes || overLimit(decoded, 4)
+        || qint64(decoded.width()) * decoded.height() * 4 + coefficients > kMaxDecodedBytes)
         return failed(UserPicture::Problem::TooLarge, upright);
     // libjpeg fills a cut-off picture with grey and Qt reports success, so a
     // file that does not reach its end marker is refused before decoding.
@@ -569,7 +644,7 @@ UserPicture decodeUserPicture(QByteArrayView bytes, QSize cover)
     const Bytes b(bytes);
     switch (kindOf(b)) {
     case Kind::Png:
-        return decodePng(b, bytes, cover);
+        return decodePng(b, cover);
     case Kind::Jpeg:
         return decodeJpeg(b, bytes, cover);
     case Kind::Unknown:

@@ -111,12 +111,14 @@ inline QByteArray withOrientation(const QByteArray &jpeg, int orientation, bool 
 // written by hand: its Huffman tables have one one-bit code each (a DC
 // difference of 0, then the end of the block), so every 8 x 8 block takes
 // two bits and the entropy-coded data is all zero bytes. 30000 x 30000
-// pixels take 3.5 MB. Without `complete` the file ends after the scan header.
-inline QByteArray flatJpeg(QSize size, bool complete = true)
+// pixels take 3.5 MB. Without `complete` the file ends after the scan
+// header; `frame` is the marker of the frame header, which only a file
+// without its scan data may have other than baseline (0xc0).
+inline QByteArray flatJpeg(QSize size, bool complete = true, quint8 frame = 0xc0)
 {
     QByteArray jpeg("\xff\xd8", 2);
     jpeg += jpegSegment(0xdb, QByteArray(1, '\0') + QByteArray(64, '\1'));
-    jpeg += jpegSegment(0xc0, QByteArray(1, '\x08') + bigEndian16(quint32(size.height()))
+    jpeg += jpegSegment(frame, QByteArray(1, '\x08') + bigEndian16(quint32(size.height()))
                                   + bigEndian16(quint32(size.width())) + QByteArray("\x01\x01\x11\x00", 4));
     const QByteArray oneCode = QByteArray(1, '\x01') + QByteArray(15, '\0') + QByteArray(1, '\0');
     jpeg += jpegSegment(0xc4, QByteArray(1, '\x00') + oneCode);

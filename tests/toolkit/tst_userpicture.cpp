@@ -174,6 +174,12 @@ private slots:
         QTest::newRow("JPEG header claiming 30000 x 30000, covering it whole")
             << flatJpeg({30000, 30000}, false) << QSize(30000, 30000) << Problem::TooLarge
             << QSize(30000, 30000);
+        // A progressive file holds all its coefficients, 2 bytes a pixel
+        // at any scale: 12000 x 12000 grey takes 288 MB of them.
+        QTest::newRow("progressive JPEG header claiming 12000 x 12000")
+            << flatJpeg({12000, 12000}, false, 0xc2) << kPhoneCover << Problem::TooLarge << QSize(12000, 12000);
+        QTest::newRow("baseline JPEG header claiming 12000 x 12000, cut short")
+            << flatJpeg({12000, 12000}, false) << kPhoneCover << Problem::Damaged << QSize(12000, 12000);
         QTest::newRow("JPEG header claiming 30000 x 20000, cut short")
             << flatJpeg({30000, 20000}, false) << kPhoneCover << Problem::Damaged << QSize(30000, 20000);
 
@@ -335,6 +341,12 @@ private slots:
         const UserPicture withAlpha = vz::decodeUserPicture(encode(original, "png"), kLargeCover);
         QCOMPARE(withAlpha.problem, Problem::None);
         QCOMPARE(withAlpha.image, original.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+        // Text and colour chunks are left out before decoding; the samples
+        // stay as stored.
+        QByteArray tagged = encode(original, "png");
+        tagged.insert(8 + 25, pngChunk("gAMA", bigEndian32(100000)) + pngChunk("tEXt", "Comment\0kept out"));
+        QCOMPARE(vz::decodeUserPicture(tagged, kLargeCover).image, withAlpha.image);
 
         const QImage opaque = sample({7, 9});
         const UserPicture withoutAlpha = vz::decodeUserPicture(encode(opaque, "png"), kLargeCover);
