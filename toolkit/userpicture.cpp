@@ -330,8 +330,9 @@ int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
 // Walks the markers from the start to the end marker. Past a start of scan
 // the entropy-coded data is skipped to the next marker that is not a
 // stuffed byte or a restart, so progressive files with many scans are
-// followed to their end as well.
-JpegLayout jpegLayout(const Bytes &b)
+// followed to their end as well. With `headersOnly` the walk ends at the
+// first scan, where Qt stops reading markers too.
+JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
 {
     JpegLayout layout;
     qsizetype at = 2;
@@ -373,6 +374,8 @@ JpegLayout jpegLayout(const Bytes &b)
         }
         at += *length;
         if (*marker == 0xda) {
+            if (headersOnly)
+                break;
             ++layout.scans;
             at = b.nextMarker(at);
         }
@@ -562,8 +565,14 @@ UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSi
 {
     if (image.isNull())
         return failed(UserPicture::Problem::Damaged, stored);
-    // Scaled before it is converted, so that the conversion copies the
-    // smaller picture.
+    // The formats the program draws are scaled before they are converted,
+    // so that the conversion copies the smaller picture; any other (grey,
+    // palette, 16 bits a sample, CMYK) is converted first, so that smooth
+    // scaling meets only what it handles best.
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        image = drawable(std::move(image));
     const QSize target = cover.isValid() ? coveringSize(image.size(), cover) : image.size();
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -669,7 +678,7 @@ QSize userPictureDimensions(QByteArrayView bytes)
         return header ? header->size : QSize();
     }
     case Kind::Jpeg: {
-        const JpegLayout layout = jpegLayout(b);
+        const JpegLayout layout = jpegLayout(b, true);
         return swapsSides(layout.orientation) ? layout.stored.transposed() : layout.stored;
     }
     case Kind::WebP:
