@@ -73,13 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (picture.problem != vz::UserPicture::Problem::None) {
         if (!picture.image.isNull())
             std::abort();
-        // A size is told only as the header gives it.
-        if (picture.stored.isValid() && picture.stored != dimensions)
+        // A size is told only as the header gives it (or Qt's reading of
+        // its orientation, below).
+        if (picture.stored.isValid() && picture.stored != dimensions
+            && picture.stored != dimensions.transposed())
             std::abort();
         return 0;
     }
+    // Qt's JPEG reader applies the EXIF orientation it reads; where it
+    // reads a malformed segment otherwise than the header reader (which
+    // follows its rules), the decoder tells the size Qt's reading gives.
     const QImage &image = picture.image;
-    if (image.isNull() || picture.stored != dimensions)
+    if (image.isNull() || (picture.stored != dimensions && picture.stored != dimensions.transposed()))
         std::abort();
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
         std::abort();

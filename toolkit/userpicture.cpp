@@ -289,8 +289,11 @@ bool isStartOfFrame(quint32 marker)
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-// The orientation tag of the first directory of an APP1 "Exif" segment's
-// TIFF structure, which starts at `tiff` and has `length` bytes.
+// The orientation tag of an APP1 "Exif" segment's TIFF structure, which
+// starts at `tiff` and has `length` bytes; 1 when there is none or it is
+// malformed. Read as Qt's JPEG reader reads it, which applies it: the first
+// tag found in the chain of directories (ten at the most, each after the
+// last), one SHORT value from 1 to 8.
 int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
 {
     if (length < 8 || !b.has(tiff, length))
@@ -305,24 +308,31 @@ int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
         return 1;
     if (t.u16(2, bigEndian) != 42u)
         return 1;
-    const auto directory = t.u32(4, bigEndian);
-    if (!directory)
-        return 1;
-    const auto count = t.u16(*directory, bigEndian);
-    if (!count)
-        return 1;
-    for (quint32 i = 0; i < *count; ++i) {
-        const qsizetype entry = qsizetype(*directory) + 2 + qsizetype(i) * 12;
-        const auto tag = t.u16(entry, bigEndian);
-        if (!tag)
+    qsizetype directory = qsizetype(t.u32(4, bigEndian).value_or(0));
+    qsizetype position = 8;
+    for (int n = 0; n < 10; ++n) {
+        if (directory < position)
             return 1;
-        if (*tag != 0x0112)
-            continue;
-        // SHORT, one value, held in the entry's first two value bytes.
-        if (t.u16(entry + 2, bigEndian) != 3u)
+        const auto count = t.u16(directory, bigEndian);
+        if (!count)
             return 1;
-        const auto value = t.u16(entry + 8, bigEndian);
-        return value && *value >= 1 && *value <= 8 ? int(*value) : 1;
+        for (quint32 i = 0; i < *count; ++i) {
+            const qsizetype entry = directory + 2 + qsizetype(i) * 12;
+            const auto tag = t.u16(entry, bigEndian);
+            const auto type = t.u16(entry + 2, bigEndian);
+            const auto values = t.u32(entry + 4, bigEndian);
+            const auto value = t.u16(entry + 8, bigEndian);
+            if (!tag || !type || !values || !value)
+                return 1;
+            if (*tag == 0x0112)
+                return *values == 1 && *type == 3 && *value >= 1 && *value <= 8 ? int(*value) : 1;
+        }
+        position = directory + 2 + qsizetype(*count) * 12;
+        const auto next = t.u32(position, bigEndian);
+        if (!next || *next == 0)
+            return 1;
+        position += 4;
+        directory = qsizetype(*next);
     }
     return 1;
 }
@@ -335,6 +345,7 @@ int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
 JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
 {
     JpegLayout layout;
+    bool sawApp1 = false;
     qsizetype at = 2;
     while (at < b.size()) {
         if (*b.u8(at) != 0xff)
@@ -368,9 +379,11 @@ JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
                 layout.components.push_back({std::clamp(int(sampling >> 4), 1, 4),
                                              std::clamp(int(sampling & 15), 1, 4)});
             }
-        } else if (*marker == 0xe1 && b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6))
-                   && layout.orientation == 1) {
-            layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
+        } else if (*marker == 0xe1 && !sawApp1) {
+            // Only the first APP1 segment counts, as in Qt.
+            sawApp1 = true;
+            if (b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6)))
+                layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
         }
         at += *length;
         if (*marker == 0xda) {
@@ -629,19 +642,26 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
         return failed(UserPicture::Problem::UnsupportedFormat, upright);
 
     Reader reader(bytes, "jpeg");
-    // Qt applies the orientation it reads itself; should it read another
-    // than ours, the scaled size follows Qt's, so that the result covers.
     if (reader->size() != layout.stored)
         return failed(UserPicture::Problem::Damaged, upright);
+    // Qt applies the orientation it reads itself. Should it read another
+    // than ours from a malformed EXIF segment, its own is the one that
+    // counts, for the size asked for and the size told.
     const bool qtSwaps = reader->transformation() & QImageIOHandler::TransformationRotate90;
-    if (qtSwaps != swapsSides(layout.orientation) && scaled.isValid())
-        scaled.transpose();
+    QSize shown = upright;
+    if (qtSwaps != swapsSides(layout.orientation)) {
+        shown = upright.transposed();
+        const QSize qtTarget = cover.isValid() ? coveringSize(shown, cover) : shown;
+        scaled = qtSwaps ? qtTarget.transposed() : qtTarget;
+        if (scaled == layout.stored)
+            scaled = QSize();
+    }
     if (scaled.isValid())
         reader->setScaledSize(scaled);
     QImage image;
     if (!reader->read(&image))
-        return failed(UserPicture::Problem::Damaged, upright);
-    return finish(std::move(image), upright, cover, scaled);
+        return failed(UserPicture::Problem::Damaged, shown);
+    return finish(std::move(image), shown, cover, scaled);
 }
 
 } // namespace

@@ -266,6 +266,38 @@ private slots:
         }
     }
 
+    // An orientation tag that is not one SHORT value is ignored, by the
+    // header reader as by Qt's reader, which applies it: both tell the
+    // stored size, and the picture comes out as stored.
+    void malformedOrientationIgnored_data()
+    {
+        QTest::addColumn<int>("at"); // from the tag, in the TIFF entry
+        QTest::addColumn<QByteArray>("replacement");
+
+        QTest::newRow("two values") << 4 << bigEndian32(2);
+        QTest::newRow("a LONG") << 2 << bigEndian16(4);
+        QTest::newRow("value 9") << 8 << bigEndian16(9);
+        QTest::newRow("value 0") << 8 << bigEndian16(0);
+    }
+
+    void malformedOrientationIgnored()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, replacement);
+
+        QByteArray jpeg = withOrientation(encode(marked(), "jpeg", 95), 8);
+        const qsizetype tag = jpeg.indexOf(QByteArray("\x01\x12\x00\x03", 4));
+        QVERIFY(tag > 0);
+        jpeg.replace(tag + at, replacement.size(), replacement);
+
+        QCOMPARE(vz::userPictureDimensions(jpeg), QSize(96, 48));
+        const UserPicture picture = vz::decodeUserPicture(jpeg, QSize(24, 24));
+        QCOMPARE(picture.problem, Problem::None);
+        QCOMPARE(picture.stored, QSize(96, 48));
+        QCOMPARE(picture.image.size(), QSize(48, 24));
+        QCOMPARE(redCorner(picture.image), QStringLiteral("top-left"));
+    }
+
     // A portrait photograph taken with the phone held upright is stored
     // landscape with orientation 6: the cover is computed on the upright
     // picture, and the reader is asked for the stored orientation's size.
