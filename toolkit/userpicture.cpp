@@ -366,14 +366,19 @@ JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
         const auto length = b.be16(at);
         if (!length || *length < 2 || !b.has(at, *length))
             break;
-        if (isStartOfFrame(*marker) && !layout.stored.isValid()) {
+        if (isStartOfFrame(*marker) && layout.frame == 0) {
+            // The first frame header is the picture's; one without a size
+            // (left to a later DNL marker, which libjpeg does not read) or
+            // cut short ends the walk.
+            layout.frame = *marker;
             const auto height = b.be16(at + 3);
             const auto width = b.be16(at + 5);
             const auto count = b.u8(at + 7);
             if (!height || !width || !count || *count == 0 || !b.has(at + 8, qsizetype(*count) * 3))
                 break;
             layout.stored = sizeOf(*width, *height);
-            layout.frame = *marker;
+            if (!layout.stored.isValid())
+                break;
             for (quint32 i = 0; i < *count; ++i) {
                 const quint32 sampling = *b.u8(at + 8 + qsizetype(i) * 3 + 1);
                 layout.components.push_back({std::clamp(int(sampling >> 4), 1, 4),

@@ -186,7 +186,7 @@ inline QImage photoLike(QSize size)
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const int grain = int(random.bounded(12));
+            const int grain = int(random.bounded(24));
             line[x] = qRgb((x * 255 / size.width() + grain) & 0xff, (y * 255 / size.height() + grain) & 0xff,
                            ((x + y) / 7 + grain) & 0xff);
         }

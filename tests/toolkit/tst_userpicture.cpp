@@ -158,6 +158,13 @@ private slots:
         QTest::newRow("PNG header with a changed byte") << badHeader << kLargeCover << Problem::Damaged
                                                         << unknown;
 
+        // The height left to a DNL marker, which libjpeg does not read;
+        // a frame header after the scan does not count.
+        QByteArray noHeight = flatJpeg({640, 0});
+        noHeight.insert(noHeight.size() - 2, flatJpeg({640, 480}, false).mid(2 + 69, 13));
+        QTest::newRow("JPEG frame header without a height, then another") << noHeight << kLargeCover
+                                                                          << Problem::Damaged << unknown;
+
         // Enormous: refused from the header, before a pixel is decoded.
         QTest::newRow("valid PNG of 24000 x 24000") << blankPng({24000, 24000}) << kLargeCover
                                                     << Problem::TooLarge << QSize(24000, 24000);
