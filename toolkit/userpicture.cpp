@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -392,7 +393,8 @@ JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
         }
         at += *length;
         if (*marker == 0xda) {
-            if (headersOnly)
+            // A scan before any frame header: nothing to decode it by.
+            if (headersOnly || layout.frame == 0)
                 break;
             ++layout.scans;
             at = b.nextMarker(at);
@@ -579,6 +581,43 @@ private:
     QImageReader m_reader;
 };
 
+// libjpeg fills the blocks that a scan's data does not reach with grey, and
+// Qt reports success; all that tells of it is libjpeg's warning, which Qt's
+// reader passes to its log. While a JPEG is read this watches the log for
+// it, and passes every message on as before. (A file cut short is refused
+// before, from its markers; this catches data that ends early inside a file
+// whose markers are whole. With Qt's JPEG warnings switched off by logging
+// rules it sees nothing.)
+class PrematureEndWatch
+{
+public:
+    PrematureEndWatch()
+    {
+        s_seen = false;
+        s_previous = qInstallMessageHandler(&PrematureEndWatch::handle);
+    }
+    ~PrematureEndWatch() { qInstallMessageHandler(s_previous); }
+    PrematureEndWatch(const PrematureEndWatch &) = delete;
+    PrematureEndWatch &operator=(const PrematureEndWatch &) = delete;
+
+    bool seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // "Premature end of JPEG file", "Corrupt JPEG data: premature end of
+        // data segment".
+        if (type == QtWarningMsg && context.category && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0
+            && message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+            s_seen = true;
+        if (const QtMessageHandler previous = s_previous)
+            previous(type, context, message);
+    }
+
+    static inline std::atomic<QtMessageHandler> s_previous = nullptr;
+    static inline std::atomic<bool> s_seen = false;
+};
+
 UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSize)
 {
     if (image.isNull())
@@ -664,7 +703,14 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     if (scaled.isValid())
         reader->setScaledSize(scaled);
     QImage image;
-    if (!reader->read(&image))
+    bool endedEarly;
+    {
+        const PrematureEndWatch watch;
+        if (!reader->read(&image))
+            return failed(UserPicture::Problem::Damaged, shown);
+        endedEarly = watch.seen();
+    }
+    if (endedEarly)
         return failed(UserPicture::Problem::Damaged, shown);
     return finish(std::move(image), shown, cover, scaled);
 }

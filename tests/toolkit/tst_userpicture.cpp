@@ -129,6 +129,11 @@ private slots:
         const qsizetype scan = jpeg.indexOf("\xff\xda");
         QTest::newRow("truncated JPEG") << jpeg.left(scan + (jpeg.size() - scan) / 2) << kLargeCover
                                         << Problem::Damaged << QSize(120, 80);
+        // The markers whole, the scan's data not: only libjpeg's warning
+        // tells.
+        QTest::newRow("JPEG cut in its scan, the end marker put back")
+            << jpeg.left(scan + (jpeg.size() - scan) / 2) + "\xff\xd9" << kLargeCover << Problem::Damaged
+            << QSize(120, 80);
         QTest::newRow("JPEG without its end marker") << jpeg.left(jpeg.size() - 2) << kLargeCover
                                                      << Problem::Damaged << QSize(120, 80);
         QTest::newRow("JPEG cut in its headers, after the frame header") << jpeg.left(scan) << kLargeCover
