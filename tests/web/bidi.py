@@ -2,27 +2,21 @@
 headless Firefox of its own, opens a session over a WebSocket and drives its
 one tab. No driver program in between."""
 
-import base64
-import io
 import itertools
 import json
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 import threading
 
 import websocket
-from PIL import Image
 
-import actions
+from protocol import ActionsClient
 
 
-class Browser:
+class Browser(ActionsClient):
     engine = "firefox"
-    # Its console reaches the driver through the protocol.
-    console_script = None
 
     def __init__(self, width=1280, height=1024, executable="firefox-esr"):
         self.profile = tempfile.mkdtemp(prefix="vizmora-firefox-")
@@ -76,7 +70,7 @@ class Browser:
             raise RuntimeError("Firefox did not start its WebDriver BiDi server")
         return found["address"]
 
-    def close(self):
+    def end_session(self):
         if self.socket:
             try:
                 self.send("session.end")
@@ -84,12 +78,6 @@ class Browser:
                 pass
             self.socket.close()
             self.socket = None
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, **params):
         ident = next(self.ids)
@@ -122,27 +110,14 @@ class Browser:
             raise RuntimeError(f"{expression}: {answer['exceptionDetails'].get('text')}")
         return json.loads(answer["result"]["value"])
 
-    def screenshot(self, x=0, y=0, width=None, height=None):
+    def capture(self, x, y, width, height):
         params = {"context": self.context, "origin": "viewport"}
         if width is not None:
             params["clip"] = {"type": "box", "x": x, "y": y, "width": width, "height": height}
-        data = self.send("browsingContext.captureScreenshot", **params)["data"]
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        return self.send("browsingContext.captureScreenshot", **params)["data"], True
 
-    def _perform(self, source):
+    def perform(self, source):
         self.send("input.performActions", context=self.context, actions=[source])
-
-    def move(self, x, y):
-        self._perform(actions.pointer_move(x, y, origin="viewport"))
-
-    def click(self, x, y):
-        self._perform(actions.pointer_click(x, y, origin="viewport"))
-
-    def press(self, key, shift=False):
-        self._perform(actions.key_press(key, shift))
-
-    def type_text(self, text):
-        self._perform(actions.key_text(text))
 
     def messages(self):
         return list(self.console)

@@ -10,21 +10,17 @@ Prints the main window's controls as the tree presents them, then PASS or
 FAIL with every difference found.
 """
 
-import functools
-import http.server
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
+import siteserver  # noqa: E402
 import warning  # noqa: E402
 from devtools import Browser  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from webtest import ABOUT_MENU, HELP_MENU, RIGHT, SPEED, START, STOP, Failure, main, wait_for  # noqa: E402
 
-# Where the controls are in the main window's client area (800 x 600).
-START, STOP, RIGHT, SPEED = (107, 84), (288, 84), (625, 91), (717, 89)
-ABOUT_MENU, HELP_MENU = (27, 8), (73, 8)
 # Chromium's name for ARIA's "img" role, under either spelling.
 PICTURE = ("image", "img")
 
@@ -35,17 +31,6 @@ WINDOW_ROOT = """
         return host && host.shadowRoot ? host.shadowRoot : document;
     }
 """
-
-
-def serve(folder):
-    class QuietHandler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 class Node:
@@ -91,16 +76,18 @@ class Session:
         return found[0] if found else None
 
     def wait_for(self, what, probe, seconds=5.0):
-        """Polls the tree until probe(tree) is true; notes a problem if it never is."""
-        deadline = time.monotonic() + seconds
-        while True:
-            nodes = self.tree()
-            if probe(nodes):
-                return nodes
-            if time.monotonic() > deadline:
-                self.problems.append(what)
-                return nodes
-            time.sleep(0.1)
+        """Polls the tree until probe(tree) is true, and returns the tree;
+        notes a problem if it never is."""
+        nodes = []
+
+        def holds():
+            nodes[:] = self.tree()
+            return probe(nodes)
+        try:
+            wait_for(what, holds, seconds)
+        except Failure:
+            self.problems.append(what)
+        return nodes
 
     def click(self, point):
         self.browser.click(self.wx + point[0], self.wy + point[1])
@@ -132,19 +119,14 @@ def main_window(browser):
 
 
 def run(site):
-    server = serve(site)
+    server = siteserver.start(site)
     browser = Browser(1280, 1024)
     session = Session(browser)
     try:
         browser.send("Accessibility.enable")
-        browser.send("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/")
-        deadline = time.monotonic() + 90
-        origin = None
-        while origin is None and time.monotonic() < deadline:
-            origin = main_window(browser)
-            time.sleep(0.2)
-        if origin is None:
-            raise Failure("no main window within 90 s; console: " + " | ".join(browser.console[-10:]))
+        browser.send("Page.navigate", url=server.url)
+        origin = wait_for("the main window", lambda: main_window(browser), 90, every=0.2,
+                          detail=lambda: "console: " + " | ".join(browser.console[-10:]))
         session.wx, session.wy = round(origin[0]), round(origin[1])
         # The program is out of every reader's reach until the
         # photosensitivity warning is dismissed, as a person does first.
@@ -270,7 +252,7 @@ def run(site):
         print("PASS")
     finally:
         browser.close()
-        server.shutdown()
+        server.stop()
 
 
 if __name__ == "__main__":

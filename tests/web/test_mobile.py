@@ -29,11 +29,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import webtest  # noqa: E402  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 import warning  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from webtest import GROW, HELP_MENU, SPEED, START, STOP, Failure, main, wait_for  # noqa: E402,F401
 
 # (what, CSS width, CSS height, device pixel ratio): phones and a tablet in
 # portrait, where the program shows its phone arrangement, and a phone and
@@ -52,13 +52,13 @@ TOUCH_CONTROLS = ("Start Simulation", "Stop Simulation", "Increase Aura", "Decre
 TARGET = 44
 DESKTOP = (1280, 1024)
 
-# Places in the main window's client area, in its own 800 x 600 pixels.
-START, STOP, GROW, SHRINK, SPEED = (107, 84), (288, 84), (431, 84), (495, 84), (717, 89)
-HELP_MENU, HELP_ITEM = (73, 8), (100, 36)
-# One pixel of the blind spot, and the part of the picture around it that
-# the first aura stage covers.
-SPOT = (410, 145 + 142)
-AURA_AREA = (380, 145 + 110, 80, 110)
+# Places in the main window's client area (webtest.py has the controls'),
+# in its own 800 x 600 pixels: the Help menu's item, one pixel of the blind
+# spot, and the part of the picture around it that the first aura stage
+# covers.
+HELP_ITEM = (100, 36)
+SPOT = (410, webtest.BOX[1] + 142)
+AURA_AREA = (380, webtest.BOX[1] + 110, 80, 110)
 FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
 
 WINDOWS = """(() => {
@@ -80,17 +80,6 @@ WINDOWS = """(() => {
 
 def step(text):
     print("--", text, flush=True)
-
-
-def wait_for(what, condition, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"{what}: not within {seconds:.0f} s")
-        time.sleep(0.1)
 
 
 class Page:

@@ -24,15 +24,13 @@ import shutil
 import sys
 import tempfile
 import time
-import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 from releases import make_release, page_setting, program_files  # noqa: E402
-from webtest import Failure  # noqa: E402
+from webtest import Failure, each_engine, wait_for  # noqa: E402
 
 # A promise's outcome, read back by polling: the engines' evaluate() does not
 # wait for promises.
@@ -62,15 +60,12 @@ BUTTON = """(b => { const r = b.getBoundingClientRect();
 
 def settle(browser, expression, seconds=30):
     browser.evaluate(SETTLE.format(expression=expression))
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        outcome = browser.evaluate("window.__settled ?? null")
-        if outcome is not None:
-            if "error" in outcome:
-                raise Failure(f"{expression}: {outcome['error']}")
-            return outcome.get("value")
-        time.sleep(0.1)
-    raise Failure(f"{expression}: no answer within {seconds} s")
+    # An outcome of no value is {}: it counts once it is there at all.
+    outcome, = wait_for(f"{expression}: an answer", lambda: (lambda outcome: outcome is not None and [outcome])(
+        browser.evaluate("window.__settled ?? null")), seconds)
+    if "error" in outcome:
+        raise Failure(f"{expression}: {outcome['error']}")
+    return outcome.get("value")
 
 
 def state(browser):
@@ -83,19 +78,16 @@ def state(browser):
 def wait_running(browser, version, seconds=90):
     """The page of that version with its program running, and its worker
     of the same version."""
-    deadline = time.monotonic() + seconds
-    seen = {}
-    while time.monotonic() < deadline:
-        seen = state(browser)
-        if seen.get("state") == "running":
-            if seen["version"] != version:
-                raise Failure(f"the page runs version {seen['version']}, expected {version}")
-            break
+    last = [{}]
+
+    def running():
+        seen = last[0] = state(browser)
         if seen.get("state") == "failed":
             raise Failure(f"the page failed: {seen['status']}")
-        time.sleep(0.2)
-    else:
-        raise Failure(f"version {version} not running within {seconds} s: {seen}")
+        return seen.get("state") == "running" and seen
+    seen = wait_for(f"version {version} running", running, seconds, detail=lambda: str(last[0]), every=0.2)
+    if seen["version"] != version:
+        raise Failure(f"the page runs version {seen['version']}, expected {version}")
     worker = settle(browser, WORKER_VERSION)
     if worker not in (None, version):
         raise Failure(f"the page runs {version}, its worker is {worker}")
@@ -117,19 +109,22 @@ def wait_notice(browser, seconds=60, recheck=None):
     script is asked again every `recheck` seconds, as the page asks when
     shown and every hour: an install that failed on a file fetched while the
     host was not yet whole is tried again then, and must then succeed."""
-    deadline = time.monotonic() + seconds
-    next_check = time.monotonic() + (recheck or seconds)
-    while time.monotonic() < deadline:
+    next_check = [time.monotonic() + (recheck or seconds)]
+
+    def notice():
         seen = state(browser)
         if seen.get("notice"):
             return seen
-        if recheck and time.monotonic() >= next_check:
+        if recheck and time.monotonic() >= next_check[0]:
             check_update(browser)
-            next_check = time.monotonic() + recheck
-        time.sleep(0.2)
-    workers = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
-                              "({ installing: !!r.installing, waiting: !!r.waiting }))")
-    raise Failure(f"no notice of the new version within {seconds} s: {state(browser)}, {workers}")
+            next_check[0] = time.monotonic() + recheck
+        return None
+
+    def workers():
+        installs = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
+                                   "({ installing: !!r.installing, waiting: !!r.waiting }))")
+        return f"{state(browser)}, {installs}"
+    return wait_for("a notice of the new version", notice, seconds, detail=workers, every=0.2)
 
 
 def check_update(browser, seconds=60):
@@ -137,11 +132,8 @@ def check_update(browser, seconds=60):
     install begun before has ended: asked while the same script installs,
     the browser only hands back that install, which may still fail on the
     files it fetched before the host was whole."""
-    deadline = time.monotonic() + seconds
-    while settle(browser, "navigator.serviceWorker.getRegistration().then(r => !!r.installing)"):
-        if time.monotonic() > deadline:
-            raise Failure(f"a new version still installing after {seconds} s")
-        time.sleep(0.2)
+    wait_for("the install of a new version ended", lambda: not settle(
+        browser, "navigator.serviceWorker.getRegistration().then(r => !!r.installing)"), seconds, every=0.2)
     settle(browser, "navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 0, () => 0)")
 
 
@@ -279,21 +271,8 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--engines", default="chromium,firefox")
     arguments = parser.parse_args()
-    failures = []
-    for name in arguments.engines.split(","):
-        for attempt in (1, 2):
-            try:
-                run(name, arguments.site)
-            except Failure as failure:
-                print(f"FAIL: {name}: {failure}", flush=True)
-                failures.append(name)
-            except Exception:
-                traceback.print_exc()
-                if attempt == 1:
-                    print(f"{name}: the session broke off; one more", flush=True)
-                    continue
-                failures.append(name)
-            break
+    _, failures = each_engine([(name, lambda name=name: run(name, arguments.site))
+                               for name in arguments.engines.split(",")])
     if failures:
         sys.exit("FAIL: " + ", ".join(failures))
     print("PASS")
