@@ -2,7 +2,6 @@
 headless Firefox of its own, opens a session over a WebSocket and drives its
 one tab. No driver program in between."""
 
-import itertools
 import json
 import os
 import re
@@ -12,16 +11,15 @@ import threading
 
 import websocket
 
-from protocol import ActionsClient
+from protocol import ActionsClient, OverSocket
 
 
-class Browser(ActionsClient):
+class Browser(OverSocket, ActionsClient):
     engine = "firefox"
 
     def __init__(self, width=1280, height=1024, executable="firefox-esr"):
         self.profile = tempfile.mkdtemp(prefix="vizmora-firefox-")
         self.console = []
-        self.socket = None
         # Firefox sets its recommended automation preferences itself once
         # remote control is on; these keep it off the closed network as well.
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
@@ -39,9 +37,7 @@ class Browser(ActionsClient):
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=environment)
         address = self._listening_address()
         # Firefox refuses a connection that names an origin, as a web page's would.
-        self.socket = websocket.create_connection(address + "/session", timeout=60,
-                                                  suppress_origin=True)
-        self.ids = itertools.count(1)
+        self.connect(websocket.create_connection(address + "/session", timeout=60, suppress_origin=True))
         self.send("session.new", capabilities={"alwaysMatch": {"acceptInsecureCerts": True}})
         self.context = self.send("browsingContext.getTree", maxDepth=0)["contexts"][0]["context"]
         self.send("session.subscribe", events=["log.entryAdded"])
@@ -79,19 +75,16 @@ class Browser(ActionsClient):
             self.socket.close()
             self.socket = None
 
-    def send(self, method, **params):
-        ident = next(self.ids)
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("method") == "log.entryAdded":
-                entry = message["params"]
-                text = entry.get("text") or ""
-                self.console.append(text if entry.get("type") == "console" else "exception: " + text)
-            if message.get("id") == ident:
-                if message.get("type") == "error":
-                    raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message["result"]
+    def event(self, message):
+        if message.get("method") == "log.entryAdded":
+            entry = message["params"]
+            text = entry.get("text") or ""
+            self.console.append(text if entry.get("type") == "console" else "exception: " + text)
+
+    def error(self, message):
+        if message.get("type") == "error":
+            return f"{message.get('error')}: {message.get('message')}"
+        return None
 
     def navigate(self, url):
         self.send("browsingContext.navigate", context=self.context, url=url, wait="none")

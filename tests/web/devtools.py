@@ -1,7 +1,6 @@
 """A small client of Chromium's DevTools protocol: starts a headless Chromium
 of its own, opens one page and sends it commands, mouse and key events."""
 
-import itertools
 import json
 import os
 import subprocess
@@ -10,7 +9,7 @@ import urllib.request
 
 import websocket
 
-from protocol import Client
+from protocol import Client, OverSocket
 
 
 # Windows virtual key codes, which Chromium's key events carry.
@@ -19,7 +18,7 @@ VIRTUAL_KEYS = {"Enter": 13, "Escape": 27, "Tab": 9, "End": 35, "Home": 36, "Arr
 SHIFT = 8
 
 
-class Browser(Client):
+class Browser(OverSocket, Client):
     engine = "chromium"
 
     def __init__(self, width=1280, height=1024):
@@ -38,34 +37,28 @@ class Browser(Client):
         port = open(port_file).read().split()[0]
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
             pages = [t for t in json.load(answer) if t["type"] == "page"]
-        self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
-        self.ids = itertools.count(1)
         self.console = []
         self.snapshot_chunks = []
+        self.connect(websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60))
         self.send("Runtime.enable")
         self.send("Page.enable")
 
     def end_session(self):
-        if getattr(self, "socket", None):
+        if self.socket:
             self.socket.close()
             self.socket = None
 
-    def send(self, method, **params):
-        ident = next(self.ids)
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", a.get("description", "")))
-                                             for a in message["params"]["args"]))
-            elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
-                self.snapshot_chunks.append(message["params"]["chunk"])
-            elif message.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
-            if message.get("id") == ident:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message["result"]
+    def event(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                         for a in message["params"]["args"]))
+        elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
+            self.snapshot_chunks.append(message["params"]["chunk"])
+        elif message.get("method") == "Runtime.exceptionThrown":
+            self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
+
+    def error(self, message):
+        return message.get("error")
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True)

@@ -1,10 +1,13 @@
 """What the three protocol clients (devtools.py, bidi.py, webdriver.py)
 share: the browser process each starts and ends, the wait for it to answer,
-the screenshot as a Pillow image, and, for the two that speak WebDriver,
-input as actions.py describes it."""
+the screenshot as a Pillow image; for the two over a WebSocket, a command
+and its answer among the events; for the two that speak WebDriver, input as
+actions.py describes it."""
 
 import base64
 import io
+import itertools
+import json
 import shutil
 import subprocess
 import time
@@ -88,3 +91,33 @@ class ActionsClient(Client):
 
     def type_text(self, text):
         self.perform(actions.key_text(text))
+
+
+class OverSocket:
+    """Commands as JSON over self.socket, each answered by a message of its
+    id; the events that come between go to event(message)."""
+
+    socket = None
+
+    def connect(self, socket):
+        self.socket = socket
+        self.ids = itertools.count(1)
+
+    def event(self, message):
+        pass
+
+    def error(self, message):
+        """What an answer says went wrong, or None."""
+        raise NotImplementedError
+
+    def send(self, method, **params):
+        ident = next(self.ids)
+        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == ident:
+                error = self.error(message)
+                if error:
+                    raise RuntimeError(f"{method}: {error}")
+                return message["result"]
+            self.event(message)

@@ -249,7 +249,6 @@ def run(site):
 
         if session.problems:
             raise Failure("; ".join(session.problems))
-        print("PASS")
     finally:
         browser.close()
         server.stop()

@@ -12,7 +12,6 @@ Usage: test_csp.py SITE_FOLDER [SCREENSHOT_FOLDER] [--engines chromium,firefox,w
 WebKitGTK needs an X display: run it under scripts/with-display.
 """
 
-import argparse
 import os
 import sys
 import tempfile
@@ -23,7 +22,7 @@ import webtest  # noqa: E402  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 from warning import press_understood  # noqa: E402
-from webtest import HELP_MENU, START, Failure, each_engine, says, steady, wait_for  # noqa: E402
+from webtest import HELP_MENU, START, Failure, each_engine, engine_arguments, finish, says, steady, wait_for  # noqa: E402
 
 # Put before everything else in the page; a file of the site, so that the
 # policy lets it run. Violations bubble to the document from shadow trees.
@@ -127,20 +126,14 @@ def check_blocked(site, shots):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("site")
-    parser.add_argument("shots", nargs="?")
-    parser.add_argument("--engines", default=",".join(engines.NAMES))
-    arguments = parser.parse_args()
+    arguments = engine_arguments(__doc__, engines.NAMES)
     with tempfile.TemporaryDirectory(prefix="vizmora-csp-") as scratch:
         site = watched_copy(arguments.site, scratch)
         checks = [(name, lambda name=name: check_runs(name, site, arguments.shots))
                   for name in arguments.engines.split(",")]
         checks.append(("chromium, blocked", lambda: check_blocked(site, arguments.shots)))
         _, failures = each_engine(checks)
-    if failures:
-        sys.exit("FAIL: " + ", ".join(failures))
-    print("PASS")
+    finish(failures)
 
 
 if __name__ == "__main__":

@@ -228,7 +228,6 @@ def run(site, shots=None):
             check_failure(site, changed_sites, shots, *case)
         check_host_moved_on(site, scratch)
     check_wasm_as_text(site)
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -176,19 +176,29 @@ def check_fit(page, what):
     return scale
 
 
-def refitted(page, what, seconds=5.0):
-    """check_fit() once the page has taken in a new size or ratio. Headless
-    Chromium renders, and so tells the page of the change, only when
-    something asks for a frame: a screenshot does."""
-    deadline = time.monotonic() + seconds
-    while True:
+def rendered(page, check, what, seconds=5.0):
+    """check(page, what) once the page has taken in a new size or ratio: its
+    last Failure if it never passes. Headless Chromium renders, and so tells
+    the page of the change, only when something asks for a frame: a
+    screenshot does."""
+    failed = []
+
+    def passes():
         page.browser.screenshot(0, 0, 1, 1)
         try:
-            return check_fit(page, what)
-        except Failure:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.2)
+            return [check(page, what)]
+        except Failure as failure:
+            failed[:] = [failure]
+            return None
+    try:
+        return wait_for(what, passes, seconds, every=0.2)[0]
+    except Failure:
+        raise failed[0] from None
+
+
+def refitted(page, what, seconds=5.0):
+    """check_fit() once the page has taken in a new size or ratio."""
+    return rendered(page, check_fit, what, seconds)
 
 
 def check_cycles(page, what):
@@ -403,17 +413,8 @@ def check_fills(page, what):
 
 
 def filled(page, what, seconds=5.0):
-    """check_fills() once the page has taken in a new size (a screenshot
-    makes headless Chromium render, and so tell the page)."""
-    deadline = time.monotonic() + seconds
-    while True:
-        page.browser.screenshot(0, 0, 1, 1)
-        try:
-            return check_fills(page, what)
-        except Failure:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.2)
+    """check_fills() once the page has taken in a new size."""
+    return rendered(page, check_fills, what, seconds)
 
 
 def picture_area(found, view_w, view_h):
@@ -614,7 +615,6 @@ def run(site, shots=None):
         started = time.monotonic()
         wait_for("one program's memory in the page", lambda: live_memories(browser) == 1, 60)
         print(f"the ended program's memory let go after {time.monotonic() - started:.1f} s")
-        print("PASS")
     finally:
         browser.close()
         server.stop()

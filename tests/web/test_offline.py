@@ -191,7 +191,6 @@ def run(site, shots=None):
             browser.screenshot().save(os.path.join(shots, "offline-started.png"))
         wait_for("the whole font offline", lambda: browser.evaluate(WHOLE_FONTS), 30, says(browser))
         check_typed_beyond_latin1(browser, x, y, shots)
-        print("PASS")
     finally:
         browser.close()
         server.stop()

@@ -18,7 +18,6 @@ Usage: test_page.py SITE_FOLDER [SCREENSHOT_FOLDER] [--engines chromium,firefox,
 WebKitGTK needs an X display: run it under scripts/with-display.
 """
 
-import argparse
 import math
 import os
 import shutil
@@ -36,7 +35,8 @@ import siteserver  # noqa: E402
 import test_mobile  # noqa: E402
 import warning  # noqa: E402
 from webtest import (ABOUT_MENU, GROW, HELP_MENU, LEFT, MAIN_TITLE, PHOTO, RIGHT, SHRINK,  # noqa: E402
-                     SPEED, START, STOP, TITLE_BAR, Failure, each_engine, steady, wait_for)
+                     SPEED, START, STOP, TITLE_BAR, Failure, each_engine, engine_arguments, finish,
+                     steady, wait_for)
 
 VIEW_W, VIEW_H = 1280, 1024
 BOX_X, BOX_Y, BOX_W, BOX_H = webtest.BOX
@@ -544,11 +544,7 @@ def run(name, site, shots):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("site")
-    parser.add_argument("shots", nargs="?")
-    parser.add_argument("--engines", default=",".join(engines.NAMES))
-    arguments = parser.parse_args()
+    arguments = engine_arguments(__doc__, engines.NAMES)
     results, failures = each_engine([(name, lambda name=name: run(name, arguments.site, arguments.shots))
                                      for name in arguments.engines.split(",")])
     print("\nengine    first window  at 50 ms: period  changes seen: median (range)  in turn"
@@ -558,9 +554,7 @@ def main():
         print(f"{name:9} {m['first window']:9.1f} s {fast['period']:14.1f} ms {fast['median']:15.0f} ms"
               f" ({fast['shortest']:.0f}-{fast['longest']:.0f} ms) {fast['in turn']:7.0%}"
               f" {fast['frame rate']:8.0f} {m['period at 999 ms']:8.0f} ms {m['session']:6.0f} s")
-    if failures:
-        sys.exit("FAIL: " + ", ".join(failures))
-    print("PASS")
+    finish(failures)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ runs.
 Usage: test_updates.py SITE_FOLDER [--engines chromium,firefox]
 """
 
-import argparse
 import os
 import shutil
 import sys
@@ -30,7 +29,7 @@ import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 from releases import make_release, page_setting, program_files  # noqa: E402
-from webtest import Failure, each_engine, wait_for  # noqa: E402
+from webtest import Failure, each_engine, engine_arguments, finish, wait_for  # noqa: E402
 
 # A promise's outcome, read back by polling: the engines' evaluate() does not
 # wait for promises.
@@ -267,15 +266,10 @@ def run(name, site):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("site")
-    parser.add_argument("--engines", default="chromium,firefox")
-    arguments = parser.parse_args()
+    arguments = engine_arguments(__doc__, ("chromium", "firefox"), shots=False)
     _, failures = each_engine([(name, lambda name=name: run(name, arguments.site))
                                for name in arguments.engines.split(",")])
-    if failures:
-        sys.exit("FAIL: " + ", ".join(failures))
-    print("PASS")
+    finish(failures)
 
 
 if __name__ == "__main__":

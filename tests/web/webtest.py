@@ -13,9 +13,12 @@ the way each test is run from the command line.
     window_at(title)                a script: the client area's top left of a shown window
     site_with(site, into, html)     a copy of the site with html first in its page's head
     each_engine(checks)             runs (name, check) in turn, once more if the browser broke off
-    main(run, usage)                `test_NAME.py SITE [SHOTS]`
+    engine_arguments(doc, names)    `test_NAME.py SITE [SHOTS] [--engines a,b]`, parsed
+    finish(failures)                PASS, or FAIL and exit code 1
+    main(run, usage)                `test_NAME.py SITE [SHOTS]`: run(SITE [, SHOTS]), then PASS
 """
 
+import argparse
 import os
 import re
 import shutil
@@ -154,9 +157,26 @@ def each_engine(checks):
     return results, failures
 
 
+def engine_arguments(doc, names, shots=True):
+    """The command line of a test in several engines: the site, where
+    screenshots go (with `shots`), and --engines (by default `names`)."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("site")
+    if shots:
+        parser.add_argument("shots", nargs="?")
+    parser.add_argument("--engines", default=",".join(names))
+    return parser.parse_args()
+
+
+def finish(failures):
+    if failures:
+        sys.exit("FAIL: " + ", ".join(failures))
+    print("PASS")
+
+
 def main(run, usage):
-    """Runs run(SITE [, SHOTS]) from the command line; a Failure is printed
-    and ends the program with exit code 1."""
+    """Runs run(SITE [, SHOTS]) from the command line and says PASS; a
+    Failure is printed and ends the program with exit code 1."""
     if len(sys.argv) < 2:
         sys.exit(usage)
     try:
@@ -164,3 +184,4 @@ def main(run, usage):
     except Failure as failure:
         print("FAIL:", failure)
         sys.exit(1)
+    print("PASS")
