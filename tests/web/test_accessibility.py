@@ -12,14 +12,13 @@ FAIL with every difference found.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import siteserver  # noqa: E402
 import warning  # noqa: E402
 from devtools import Browser  # noqa: E402
-from webtest import ABOUT_MENU, HELP_MENU, RIGHT, SPEED, START, STOP, Failure, main, wait_for  # noqa: E402
+from webtest import ABOUT_MENU, HELP_MENU, RIGHT, SPEED, START, STOP, Failure, main, menu_window, wait_for  # noqa: E402
 
 # Chromium's name for ARIA's "img" role, under either spelling.
 PICTURE = ("image", "img")
@@ -138,18 +137,16 @@ def run(site):
             browser.click(x, y)
             browser.mouse("mouseMoved", 2, 2)
         warning.dismiss(browser, start_control, click_away)
-        time.sleep(1.0)
 
-        pressed = browser.evaluate(WINDOW_ROOT + """
+        wait_for("Qt's 'Enable Screen Reader' button on the page, pressed", lambda: browser.evaluate(
+            WINDOW_ROOT + """
             (() => {
               const button = [...windowRoot().querySelectorAll('button')]
                 .find(b => b.textContent === 'Enable Screen Reader');
               if (!button) return false;
               button.click();
               return true;
-            })()""")
-        if not pressed:
-            raise Failure("no 'Enable Screen Reader' button on the page")
+            })()"""), 5)
         nodes = session.wait_for("the tree after enabling the screen reader",
                                  lambda t: session.find("button", "Start Simulation", t))
 
@@ -225,12 +222,8 @@ def run(site):
         session.expect("the speed field follows typing", "spinbutton", "Duration(ms)", value="120")
 
         print("-- the About and Help texts")
-        for menu in (ABOUT_MENU, HELP_MENU):
-            session.click(menu)
-            time.sleep(0.3)
-            browser.key("ArrowDown", "ArrowDown", virtual=40)
-            browser.key("Enter", "Enter", "\r", virtual=13)
-            time.sleep(0.5)
+        for menu, title in ((ABOUT_MENU, "About Vizmora simulator"), (HELP_MENU, "Help")):
+            menu_window(browser, lambda: session.click(menu), title)
 
         def text_field(nodes, start):
             return next((n for n in nodes if n.role == "textbox" and n.value.startswith(start)), None)

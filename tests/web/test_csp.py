@@ -15,14 +15,14 @@ WebKitGTK needs an X display: run it under scripts/with-display.
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 from warning import press_understood  # noqa: E402
-from webtest import HELP_MENU, START, Failure, each_engine, engine_arguments, finish, says, steady, wait_for  # noqa: E402
+from webtest import (HELP_MENU, START, Failure, each_engine, engine_arguments, finish,  # noqa: E402
+                     menu_window, says, steady, wait_for)
 
 # Put before everything else in the page; a file of the site, so that the
 # policy lets it run. Violations bubble to the document from shadow trees.
@@ -34,7 +34,6 @@ document.addEventListener('securitypolicyviolation', event => {
 """
 
 MAIN_WINDOW = webtest.window_at(running=True)
-HELP_WINDOW = webtest.window_at("Help", running=True)
 
 # What the three style sheets do, read back: the page's own (page.css) puts
 # the panel over the screen, Qt's (in its shadow tree) clips its screen, the
@@ -87,11 +86,7 @@ def check_runs(name, site, shots):
                 or "Liberation Sans" not in (styles["titles"] or "")):
             raise Failure(f"style sheets not in force: {styles}")
         browser.click(x + START[0], y + START[1])
-        browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
-        time.sleep(0.3)
-        browser.press("ArrowDown")
-        browser.press("Enter")
-        wait_for("the help window", lambda: browser.evaluate(HELP_WINDOW), 10, says(browser))
+        menu_window(browser, lambda: browser.click(x + HELP_MENU[0], y + HELP_MENU[1]), "Help")
         if shots:
             browser.screenshot().save(os.path.join(shots, f"csp-{name}.png"))
         blocked = violations(browser)

@@ -346,13 +346,7 @@ def check_help_scrolls(page, name):
                       f"{mismatch(0):.1f} unmoved)")
     print(f"{name}: the help text scrolled {shift} device pixels under the finger "
           f"(mean difference {mismatch(shift):.1f} there, {mismatch(0):.1f} unmoved)")
-    close = page.browser.evaluate("""(() => {
-        const help = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
-            .find(w => w.querySelector('.window-name')?.textContent === 'Help');
-        const buttons = help.querySelectorAll('.title-bar .image-button');
-        const r = buttons[buttons.length - 1].getClientRects()[0];
-        return [r.x + r.width / 2, r.y + r.height / 2];
-    })()""")
+    close = page.browser.evaluate(webtest.close_button("Help"))
     page.press(*close)
     wait_for(f"{name}: the help window closed by a tap on its title bar",
              lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
@@ -596,13 +590,7 @@ def run(site, shots=None):
 
         step("desktop: the main window closed while it runs, the page starts the program again")
         page.press_control(START)
-        x, y = browser.evaluate("""(() => {
-            const main = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
-                .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
-            const buttons = main.querySelectorAll('.title-bar .image-button');
-            const r = buttons[buttons.length - 1].getClientRects()[0];
-            return [r.x + r.width / 2, r.y + r.height / 2];
-        })()""")
+        x, y = browser.evaluate(webtest.close_button())
         browser.click(x, y)
         wait_for("the page says the program has ended", lambda: browser.evaluate(
             "document.documentElement.dataset.state === 'ended' && document.activeElement.id === 'restart'"), 10)

@@ -25,10 +25,9 @@ import webtest  # noqa: E402  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 from warning import press_understood  # noqa: E402
-from webtest import BOX, HELP_MENU, START, Failure, main, says, wait_for  # noqa: E402
+from webtest import BOX, HELP_MENU, START, Failure, held_still, main, menu_window, says, wait_for  # noqa: E402
 
 MAIN_WINDOW = webtest.window_at()
-HELP_WINDOW = webtest.window_at("Help")
 CTRL = 2
 WHOLE_FONTS = "document.documentElement.dataset.fonts === 'whole'"
 CJK, CYRILLIC = "\u4e2d\u4e2d\u4e2d", "\u0416\u0416\u0416"
@@ -106,11 +105,7 @@ class HelpText:
 
     def __init__(self, browser, x, y):
         self.browser = browser
-        browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
-        time.sleep(0.3)
-        browser.press("ArrowDown")
-        browser.press("Enter")
-        self.x, self.y = wait_for("the help window", lambda: browser.evaluate(HELP_WINDOW), 5, says(browser))
+        self.x, self.y = menu_window(browser, lambda: browser.click(x + HELP_MENU[0], y + HELP_MENU[1]), "Help", 5)
         browser.click(self.x + 200, self.y + 100)
 
     def first_characters(self):
@@ -178,8 +173,7 @@ def run(site, shots=None):
             raise Failure("the reloaded page is not served by the service worker")
         press_understood(browser)
         box = (x + BOX[0], y + BOX[1], BOX[2], BOX[3])
-        time.sleep(1.0)
-        photo = browser.screenshot(*box)
+        photo = held_still(lambda: browser.screenshot(*box), "the offline window's photograph")
         if len(photo.getcolors(1 << 20) or []) < 1000:
             raise Failure("no photograph in the offline window")
         browser.click(x + START[0], y + START[1])

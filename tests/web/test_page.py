@@ -36,7 +36,7 @@ import test_mobile  # noqa: E402
 import warning  # noqa: E402
 from webtest import (ABOUT_MENU, GROW, HELP_MENU, LEFT, MAIN_TITLE, PHOTO, RIGHT, SHRINK,  # noqa: E402
                      SPEED, START, STOP, TITLE_BAR, Failure, each_engine, engine_arguments, finish,
-                     steady, wait_for)
+                     held_still, menu_window, steady, wait_for)
 
 VIEW_W, VIEW_H = 1280, 1024
 BOX_X, BOX_Y, BOX_W, BOX_H = webtest.BOX
@@ -333,13 +333,7 @@ def session(browser, url, shots):
     if whole.size != (view_w, view_h):
         raise Failure(f"a screenshot is {whole.size[0]} x {whole.size[1]} pixels for a page of"
                       f" {view_w} x {view_h}: not the viewport at one pixel a CSS pixel")
-    # The photograph once it is painted whole, as the page fades it in.
-    boxes = [page.box()]
-
-    def photograph():
-        boxes.append(page.box())
-        return ImageChops.difference(boxes[-2], boxes[-1]).getbbox() is None and boxes[-1]
-    page.photo = wait_for("the photograph area holding still", photograph, 10, every=0.2)
+    page.photo = held_still(page.box, "the photograph area")
     colours = len(page.photo.getcolors(1 << 20) or [])
     if colours < 1000:
         raise Failure(f"the photograph area has {colours} colours: no photograph")
@@ -428,13 +422,7 @@ def session(browser, url, shots):
             time.sleep(0.6)
             page.click(*TITLE_BAR)
             time.sleep(0.6)
-            shown = len(page.windows())
-            page.click(*menu)
-            wait_for(f"the menu at {menu[0]},{menu[1]} open", lambda: len(page.windows()) > shown, 5)
-            browser.press("ArrowDown")
-            browser.press("Enter")
-            wait_for(f"the window from the menu at {menu[0]},{menu[1]}", lambda: opened in page.titles(), 5,
-                     detail=lambda: f"windows shown: {page.titles()}")
+            menu_window(browser, lambda: page.click(*menu), opened, 5)
     expected = sorted([MAIN_TITLE, "About Vizmora simulator", "Help"])
     # The menu closed, and a second window from it would show by then.
     titles = wait_for("the two information windows beside the main window, once each",
@@ -445,11 +433,7 @@ def session(browser, url, shots):
         raise Failure(f"windows shown: {titles}")
 
     step("closing the main window ends the program with 0, the others with it")
-    x, y = browser.evaluate(WINDOW_ROOT + """(() => {
-        const buttons = mainWindow().querySelectorAll('.title-bar .image-button');
-        const r = buttons[buttons.length - 1].getClientRects()[0];
-        return [r.x + r.width / 2, r.y + r.height / 2];
-      })()""")
+    x, y = browser.evaluate(webtest.close_button())
     browser.click(x, y)
     status = wait_for("the page's word on the program's end", lambda: (
         lambda status: ("ended" in status or "stopped" in status) and status)(

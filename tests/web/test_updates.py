@@ -18,6 +18,7 @@ runs.
 Usage: test_updates.py SITE_FOLDER [--engines chromium,firefox]
 """
 
+import itertools
 import os
 import shutil
 import sys
@@ -51,6 +52,8 @@ STATE = """({ state: document.documentElement.dataset.state || null,
     notice: (n => n && !n.hidden && n.offsetWidth > 0 ? n.textContent.trim().replace(/\\s+/g, ' ') : null)(
         document.getElementById('update')),
     status: document.getElementById('status')?.textContent || '' })"""
+
+LEFT = itertools.count(1)
 
 BUTTON = """(b => { const r = b.getBoundingClientRect();
     return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height]; })(
@@ -91,6 +94,29 @@ def wait_running(browser, version, seconds=90):
     if worker not in (None, version):
         raise Failure(f"the page runs {version}, its worker is {worker}")
     return seen
+
+
+def leave(browser, go):
+    """go() takes the browser to another document (a reload, a link, Back);
+    returns once the document it left no longer answers. Each document left
+    is marked anew: one that Back brings again from the back-forward cache
+    keeps the mark it was left with."""
+    token = next(LEFT)
+    browser.evaluate(f"window.__left = {token}, 0")
+    go()
+
+    def gone():
+        try:
+            return browser.evaluate("window.__left ?? null") != token
+        except RuntimeError:
+            return False  # between two documents
+    wait_for("the document left", gone, 30)
+
+
+def runs_alone(browser, version):
+    """The new version running whole, and no older version's cache left."""
+    wait_running(browser, version)
+    check_caches(browser, version)
 
 
 def cache_names(browser):
@@ -163,8 +189,7 @@ def run(name, site):
         browser.navigate(server.url)
         wait_running(browser, versions[0])
         settle(browser, "navigator.serviceWorker.ready")
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         wait_running(browser, versions[0])
         if settle(browser, WORKER_VERSION) != versions[0]:
             raise Failure("the reloaded page is not served by its worker")
@@ -173,14 +198,12 @@ def run(name, site):
         new_program, new_wasm = program_files(releases[1])
         deploy(releases[1], served, skip={new_wasm})
         check_update(browser)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         wait_running(browser, versions[0])
         print("-- the old .wasm's bytes under the new name: still the old version", flush=True)
         shutil.copyfile(os.path.join(releases[0], program_files(releases[0])[1]), os.path.join(served, new_wasm))
         check_update(browser)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         seen = wait_running(browser, versions[0])
         if seen["notice"]:
             raise Failure(f"a version that is not whole is offered: {seen['notice']}")
@@ -194,10 +217,8 @@ def run(name, site):
         if "new version" not in seen["notice"]:
             raise Failure(f"the notice says: {seen['notice']}")
         print("-- reloaded: the new version, whole, and the old cache gone", flush=True)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
-        wait_running(browser, versions[1])
-        check_caches(browser, versions[1])
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
+        runs_alone(browser, versions[1])
 
         print("-- the next release taken with the Update button", flush=True)
         deploy(releases[2], served)
@@ -206,10 +227,8 @@ def run(name, site):
         x, y, width, height = browser.evaluate(BUTTON)
         if width < 44 or height < 44:
             raise Failure(f"the Update button is {width} x {height} CSS px")
-        browser.click(x, y)
-        time.sleep(0.5)
-        wait_running(browser, versions[2])
-        check_caches(browser, versions[2])
+        leave(browser, lambda: browser.click(x, y))
+        runs_alone(browser, versions[2])
 
         print("-- a release while a simulation runs: only the notice, even brought to the front", flush=True)
         browser.evaluate("document.dispatchEvent(new CustomEvent('vizmora-simulation', "
@@ -222,30 +241,24 @@ def run(name, site):
             raise Failure("a running simulation was replaced by itself")
 
         print("-- the page left for another site and opened again: the new version", flush=True)
-        browser.navigate("about:blank")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.navigate("about:blank"))
         browser.navigate(server.url)
-        wait_running(browser, versions[3])
-        check_caches(browser, versions[3])
+        runs_alone(browser, versions[3])
 
         print("-- a release, then the page left and come back to with Back", flush=True)
         deploy(releases[4], served)
         check_update(browser)
         wait_notice(browser)
-        browser.navigate("about:blank")
-        time.sleep(0.5)
-        browser.evaluate("history.back(), 0")
-        time.sleep(0.5)
-        wait_running(browser, versions[4])
-        check_caches(browser, versions[4])
+        leave(browser, lambda: browser.navigate("about:blank"))
+        leave(browser, lambda: browser.evaluate("history.back(), 0"))
+        runs_alone(browser, versions[4])
 
         if name == "chromium":
             print("-- the site's storage cleared while it is open, the host on a new version", flush=True)
             browser.send("Storage.clearDataForOrigin", origin=server.url.rstrip("/"),
                          storageTypes="cache_storage")
             deploy(releases[5], served)
-            browser.evaluate("location.reload(), 0")
-            time.sleep(0.5)
+            leave(browser, lambda: browser.evaluate("location.reload(), 0"))
             # The new page may run a moment under the old worker, which
             # lets its files through, until the new worker takes over.
             deadline = time.monotonic() + 60

@@ -9,8 +9,12 @@ the way each test is run from the command line.
                                     "what: not within N s", with detail()'s text
     says(browser)                   a detail: the page's status line
     steady(read, seconds)           read()'s value once it holds still
+    held_still(shoot, what)         a screenshot once the next one is the same
     START, STOP, ...                places in the main window's client area
     window_at(title)                a script: the client area's top left of a shown window
+    close_button(title)             a script: [x, y] of the close button of a window's title bar
+    menu_window(browser, open_menu, title)
+                                    a window opened by the first item of a menu
     site_with(site, into, html)     a copy of the site with html first in its page's head
     each_engine(checks)             runs (name, check) in turn, once more if the browser broke off
     engine_arguments(doc, names)    `test_NAME.py SITE [SHOTS] [--engines a,b]`, parsed
@@ -90,6 +94,18 @@ def steady(read, seconds=5.0, every=0.3):
     return value
 
 
+def held_still(shoot, what, seconds=10.0):
+    """shoot()'s picture once the next one is the same to the pixel: a
+    part of the page painted whole, not while it fades in."""
+    from PIL import ImageChops
+    shots = [shoot()]
+
+    def same():
+        shots.append(shoot())
+        return ImageChops.difference(shots[-2], shots[-1]).getbbox() is None and shots[-1]
+    return wait_for(f"{what} holding still", same, seconds, every=0.2)
+
+
 def window_at(title=MAIN_TITLE, running=False):
     """A script: [x, y] of the shown window's client area (its canvas) with
     that title, rounded, or null; with `running`, only once the page says
@@ -107,6 +123,41 @@ def window_at(title=MAIN_TITLE, running=False):
     const r = canvas.getBoundingClientRect();
     return [Math.round(r.x), Math.round(r.y)];
 })()""" % (repr(title), state)
+
+
+def close_button(title=MAIN_TITLE):
+    """A script: [x, y] of the middle of the close button (the last in the
+    title bar) of the window with that title."""
+    return """(() => {
+    const host = document.querySelector('#qt-shadow-container');
+    const root = host && host.shadowRoot ? host.shadowRoot : document;
+    const shown = [...root.querySelectorAll('.qt-window')]
+        .find(w => w.querySelector('.window-name')?.textContent === %s);
+    const buttons = shown.querySelectorAll('.title-bar .image-button');
+    const r = buttons[buttons.length - 1].getClientRects()[0];
+    return [r.x + r.width / 2, r.y + r.height / 2];
+})()""" % repr(title)
+
+
+# How many top-level windows show: the program's, its menus' and hints'.
+SHOWN_WINDOWS = """(() => {
+    const host = document.querySelector('#qt-shadow-container');
+    const root = host && host.shadowRoot ? host.shadowRoot : document;
+    return [...root.querySelectorAll('.qt-window')]
+        .filter(w => getComputedStyle(w).display !== 'none' && w.offsetWidth > 0).length;
+})()"""
+
+
+def menu_window(browser, open_menu, title, seconds=10):
+    """open_menu() presses a menu of the main window; once its popup shows,
+    the keyboard takes the menu's first item, which opens the window of
+    that title (or brings it to the front): [x, y] of its client area."""
+    shown = browser.evaluate(SHOWN_WINDOWS)
+    open_menu()
+    wait_for(f"the menu of the {title} window open", lambda: browser.evaluate(SHOWN_WINDOWS) > shown, 5)
+    browser.press("ArrowDown")
+    browser.press("Enter")
+    return wait_for(f"the {title} window", lambda: browser.evaluate(window_at(title)), seconds, says(browser))
 
 
 def site_with(site, into, html, files=None):
