@@ -425,12 +425,9 @@ def session(browser, url, shots):
             menu_window(browser, lambda: page.click(*menu), opened, 5)
     expected = sorted([MAIN_TITLE, "About Vizmora simulator", "Help"])
     # The menu closed, and a second window from it would show by then.
-    titles = wait_for("the two information windows beside the main window, once each",
-                      lambda: (lambda titles: titles == expected and titles)(page.titles()), 5,
-                      detail=lambda: f"windows shown: {page.titles()}")
+    wait_for("the two information windows beside the main window, once each",
+             lambda: page.titles() == expected, 5, detail=lambda: f"windows shown: {page.titles()}")
     page.save("4-information-windows")
-    if titles != expected:
-        raise Failure(f"windows shown: {titles}")
 
     step("closing the main window ends the program with 0, the others with it")
     x, y = browser.evaluate(webtest.close_button())
