@@ -17,7 +17,7 @@ from protocol import ActionsClient, OverSocket
 class Browser(OverSocket, ActionsClient):
     engine = "firefox"
 
-    def __init__(self, width=1280, height=1024, executable="firefox-esr"):
+    def __init__(self, width=1280, height=1024, executable="firefox-esr", preferences=None):
         self.profile = tempfile.mkdtemp(prefix="vizmora-firefox-")
         self.console = []
         # Firefox sets its recommended automation preferences itself once
@@ -28,7 +28,8 @@ class Browser(OverSocket, ActionsClient):
                                 ("datareporting.policy.dataSubmissionEnabled", False),
                                 ("toolkit.telemetry.reportingpolicy.firstRun", False),
                                 ("network.captive-portal-service.enabled", False),
-                                ("network.connectivity-service.enabled", False)):
+                                ("network.connectivity-service.enabled", False),
+                                *(preferences or {}).items()):
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
         self.process = subprocess.Popen(

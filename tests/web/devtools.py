@@ -21,7 +21,7 @@ SHIFT = 8
 class Browser(OverSocket, Client):
     engine = "chromium"
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="vizmora-chromium-")
         # The machine's network is closed: no background connections, no
         # updates, no first-run pages.
@@ -30,7 +30,7 @@ class Browser(OverSocket, Client):
              "--no-first-run", "--disable-background-networking", "--disable-component-update",
              "--disable-sync", "--hide-scrollbars", "--mute-audio",
              f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
-             "--remote-debugging-port=0", "about:blank"],
+             "--remote-debugging-port=0", *arguments, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         self.wait_started("Chromium", lambda: os.path.exists(port_file) and os.path.getsize(port_file) > 0)
@@ -39,6 +39,9 @@ class Browser(OverSocket, Client):
             pages = [t for t in json.load(answer) if t["type"] == "page"]
         self.console = []
         self.snapshot_chunks = []
+        # Events a test asks to keep (method names), as they arrive.
+        self.watched = set()
+        self.events = []
         self.connect(websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60))
         self.send("Runtime.enable")
         self.send("Page.enable")
@@ -54,6 +57,8 @@ class Browser(OverSocket, Client):
                                          for a in message["params"]["args"]))
         elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
             self.snapshot_chunks.append(message["params"]["chunk"])
+        elif message.get("method") in self.watched:
+            self.events.append(message)
         elif message.get("method") == "Runtime.exceptionThrown":
             self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
 
