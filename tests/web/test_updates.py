@@ -97,10 +97,8 @@ def wait_running(browser, version, seconds=90):
 
 
 def leave(browser, go):
-    """go() takes the browser to another document (a reload, a link, Back);
-    returns once the document it left no longer answers. Each document left
-    is marked anew: one that Back brings again from the back-forward cache
-    keeps the mark it was left with."""
+    """go() takes the browser to another document (a reload, a link);
+    returns once the document it left no longer answers."""
     token = next(LEFT)
     browser.evaluate(f"window.__left = {token}, 0")
     go()
@@ -250,7 +248,11 @@ def run(name, site):
         check_update(browser)
         wait_notice(browser)
         leave(browser, lambda: browser.navigate("about:blank"))
-        leave(browser, lambda: browser.evaluate("history.back(), 0"))
+        browser.evaluate("history.back(), 0")
+        # The page Back brings again from the back-forward cache is the old
+        # version, running: it has this long to see the new one and make
+        # way for it, before the old one counts as still running.
+        time.sleep(0.5)
         runs_alone(browser, versions[4])
 
         if name == "chromium":
