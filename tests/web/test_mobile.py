@@ -176,11 +176,16 @@ def check_fit(page, what):
     return scale
 
 
+def refitted(page, what, seconds=5.0):
+    """check_fit() once the page has taken in a new size or ratio. Headless
+    Chromium renders, and so tells the page of the change, only when
+    something asks for a frame: a screenshot does."""
+    return rendered(page, check_fit, what, seconds)
+
+
 def rendered(page, check, what, seconds=5.0):
-    """check(page, what) once the page has taken in a new size or ratio: its
-    last Failure if it never passes. Headless Chromium renders, and so tells
-    the page of the change, only when something asks for a frame: a
-    screenshot does."""
+    """check(page, what) once the page has taken in a new size or ratio
+    (refitted()): its last Failure if it never passes."""
     failed = []
 
     def passes():
@@ -194,11 +199,6 @@ def rendered(page, check, what, seconds=5.0):
         return wait_for(what, passes, seconds, every=0.2)[0]
     except Failure:
         raise failed[0] from None
-
-
-def refitted(page, what, seconds=5.0):
-    """check_fit() once the page has taken in a new size or ratio."""
-    return rendered(page, check_fit, what, seconds)
 
 
 def check_cycles(page, what):
