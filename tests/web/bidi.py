@@ -2,32 +2,24 @@
 headless Firefox of its own, opens a session over a WebSocket and drives its
 one tab. No driver program in between."""
 
-import base64
-import io
-import itertools
 import json
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 import threading
 
 import websocket
-from PIL import Image
 
-import actions
+from protocol import ActionsClient, OverSocket
 
 
-class Browser:
+class Browser(OverSocket, ActionsClient):
     engine = "firefox"
-    # Its console reaches the driver through the protocol.
-    console_script = None
 
-    def __init__(self, width=1280, height=1024, executable="firefox-esr"):
+    def __init__(self, width=1280, height=1024, executable="firefox-esr", preferences=None):
         self.profile = tempfile.mkdtemp(prefix="vizmora-firefox-")
         self.console = []
-        self.socket = None
         # Firefox sets its recommended automation preferences itself once
         # remote control is on; these keep it off the closed network as well.
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
@@ -36,7 +28,8 @@ class Browser:
                                 ("datareporting.policy.dataSubmissionEnabled", False),
                                 ("toolkit.telemetry.reportingpolicy.firstRun", False),
                                 ("network.captive-portal-service.enabled", False),
-                                ("network.connectivity-service.enabled", False)):
+                                ("network.connectivity-service.enabled", False),
+                                *(preferences or {}).items()):
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
         self.process = subprocess.Popen(
@@ -45,9 +38,7 @@ class Browser:
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=environment)
         address = self._listening_address()
         # Firefox refuses a connection that names an origin, as a web page's would.
-        self.socket = websocket.create_connection(address + "/session", timeout=60,
-                                                  suppress_origin=True)
-        self.ids = itertools.count(1)
+        self.connect(websocket.create_connection(address + "/session", timeout=60, suppress_origin=True))
         self.send("session.new", capabilities={"alwaysMatch": {"acceptInsecureCerts": True}})
         self.context = self.send("browsingContext.getTree", maxDepth=0)["contexts"][0]["context"]
         self.send("session.subscribe", events=["log.entryAdded"])
@@ -76,7 +67,7 @@ class Browser:
             raise RuntimeError("Firefox did not start its WebDriver BiDi server")
         return found["address"]
 
-    def close(self):
+    def end_session(self):
         if self.socket:
             try:
                 self.send("session.end")
@@ -84,26 +75,17 @@ class Browser:
                 pass
             self.socket.close()
             self.socket = None
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
-    def send(self, method, **params):
-        ident = next(self.ids)
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("method") == "log.entryAdded":
-                entry = message["params"]
-                text = entry.get("text") or ""
-                self.console.append(text if entry.get("type") == "console" else "exception: " + text)
-            if message.get("id") == ident:
-                if message.get("type") == "error":
-                    raise RuntimeError(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message["result"]
+    def event(self, message):
+        if message.get("method") == "log.entryAdded":
+            entry = message["params"]
+            text = entry.get("text") or ""
+            self.console.append(text if entry.get("type") == "console" else "exception: " + text)
+
+    def error(self, message):
+        if message.get("type") == "error":
+            return f"{message.get('error')}: {message.get('message')}"
+        return None
 
     def navigate(self, url):
         self.send("browsingContext.navigate", context=self.context, url=url, wait="none")
@@ -122,27 +104,14 @@ class Browser:
             raise RuntimeError(f"{expression}: {answer['exceptionDetails'].get('text')}")
         return json.loads(answer["result"]["value"])
 
-    def screenshot(self, x=0, y=0, width=None, height=None):
+    def capture(self, x, y, width, height):
         params = {"context": self.context, "origin": "viewport"}
         if width is not None:
             params["clip"] = {"type": "box", "x": x, "y": y, "width": width, "height": height}
-        data = self.send("browsingContext.captureScreenshot", **params)["data"]
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        return self.send("browsingContext.captureScreenshot", **params)["data"], True
 
-    def _perform(self, source):
+    def perform(self, source):
         self.send("input.performActions", context=self.context, actions=[source])
-
-    def move(self, x, y):
-        self._perform(actions.pointer_move(x, y, origin="viewport"))
-
-    def click(self, x, y):
-        self._perform(actions.pointer_click(x, y, origin="viewport"))
-
-    def press(self, key, shift=False):
-        self._perform(actions.key_press(key, shift))
-
-    def type_text(self, text):
-        self._perform(actions.key_text(text))
 
     def messages(self):
         return list(self.console)

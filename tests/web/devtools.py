@@ -1,19 +1,15 @@
 """A small client of Chromium's DevTools protocol: starts a headless Chromium
 of its own, opens one page and sends it commands, mouse and key events."""
 
-import base64
-import io
-import itertools
 import json
 import os
-import shutil
 import subprocess
 import tempfile
-import time
 import urllib.request
 
 import websocket
-from PIL import Image
+
+from protocol import Client, OverSocket
 
 
 # Windows virtual key codes, which Chromium's key events carry.
@@ -22,12 +18,10 @@ VIRTUAL_KEYS = {"Enter": 13, "Escape": 27, "Tab": 9, "End": 35, "Home": 36, "Arr
 SHIFT = 8
 
 
-class Browser:
+class Browser(OverSocket, Client):
     engine = "chromium"
-    # Its console reaches the driver through the protocol.
-    console_script = None
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="vizmora-chromium-")
         # The machine's network is closed: no background connections, no
         # updates, no first-run pages.
@@ -36,51 +30,40 @@ class Browser:
              "--no-first-run", "--disable-background-networking", "--disable-component-update",
              "--disable-sync", "--hide-scrollbars", "--mute-audio",
              f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
-             "--remote-debugging-port=0", "about:blank"],
+             "--remote-debugging-port=0", *arguments, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError("Chromium did not start")
-            time.sleep(0.1)
+        self.wait_started("Chromium", lambda: os.path.exists(port_file) and os.path.getsize(port_file) > 0)
         port = open(port_file).read().split()[0]
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
             pages = [t for t in json.load(answer) if t["type"] == "page"]
-        self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
-        self.ids = itertools.count(1)
         self.console = []
         self.snapshot_chunks = []
+        # Events a test asks to keep (method names), as they arrive.
+        self.watched = set()
+        self.events = []
+        self.connect(websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60))
         self.send("Runtime.enable")
         self.send("Page.enable")
 
-    def close(self):
-        if getattr(self, "socket", None):
+    def end_session(self):
+        if self.socket:
             self.socket.close()
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
+            self.socket = None
 
-    def send(self, method, **params):
-        ident = next(self.ids)
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", a.get("description", "")))
-                                             for a in message["params"]["args"]))
-            elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
-                self.snapshot_chunks.append(message["params"]["chunk"])
-            elif message.get("method") == "Runtime.exceptionThrown":
-                self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
-            if message.get("id") == ident:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message["result"]
+    def event(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                         for a in message["params"]["args"]))
+        elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
+            self.snapshot_chunks.append(message["params"]["chunk"])
+        elif message.get("method") in self.watched:
+            self.events.append(message)
+        elif message.get("method") == "Runtime.exceptionThrown":
+            self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
+
+    def error(self, message):
+        return message.get("error")
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True)
@@ -98,12 +81,11 @@ class Browser:
         self.snapshot_chunks = []
         return snapshot
 
-    def screenshot(self, x=0, y=0, width=None, height=None):
+    def capture(self, x, y, width, height):
         params = {"format": "png"}
         if width is not None:
             params["clip"] = {"x": x, "y": y, "width": width, "height": height, "scale": 1}
-        data = self.send("Page.captureScreenshot", **params)["data"]
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        return self.send("Page.captureScreenshot", **params)["data"], True
 
     def mouse(self, kind, x, y, buttons=0, button="none", count=0):
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,

@@ -10,21 +10,16 @@ Prints the main window's controls as the tree presents them, then PASS or
 FAIL with every difference found.
 """
 
-import functools
-import http.server
 import os
 import sys
-import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
+import siteserver  # noqa: E402
 import warning  # noqa: E402
 from devtools import Browser  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from webtest import ABOUT_MENU, HELP_MENU, RIGHT, SPEED, START, STOP, Failure, main, menu_window, wait_for  # noqa: E402
 
-# Where the controls are in the main window's client area (800 x 600).
-START, STOP, RIGHT, SPEED = (107, 84), (288, 84), (625, 91), (717, 89)
-ABOUT_MENU, HELP_MENU = (27, 8), (73, 8)
 # Chromium's name for ARIA's "img" role, under either spelling.
 PICTURE = ("image", "img")
 
@@ -35,17 +30,6 @@ WINDOW_ROOT = """
         return host && host.shadowRoot ? host.shadowRoot : document;
     }
 """
-
-
-def serve(folder):
-    class QuietHandler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 class Node:
@@ -91,16 +75,18 @@ class Session:
         return found[0] if found else None
 
     def wait_for(self, what, probe, seconds=5.0):
-        """Polls the tree until probe(tree) is true; notes a problem if it never is."""
-        deadline = time.monotonic() + seconds
-        while True:
-            nodes = self.tree()
-            if probe(nodes):
-                return nodes
-            if time.monotonic() > deadline:
-                self.problems.append(what)
-                return nodes
-            time.sleep(0.1)
+        """Polls the tree until probe(tree) is true, and returns the tree;
+        notes a problem if it never is."""
+        nodes = []
+
+        def holds():
+            nodes[:] = self.tree()
+            return probe(nodes)
+        try:
+            wait_for(what, holds, seconds)
+        except Failure:
+            self.problems.append(what)
+        return nodes
 
     def click(self, point):
         self.browser.click(self.wx + point[0], self.wy + point[1])
@@ -132,19 +118,14 @@ def main_window(browser):
 
 
 def run(site):
-    server = serve(site)
+    server = siteserver.start(site)
     browser = Browser(1280, 1024)
     session = Session(browser)
     try:
         browser.send("Accessibility.enable")
-        browser.send("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/")
-        deadline = time.monotonic() + 90
-        origin = None
-        while origin is None and time.monotonic() < deadline:
-            origin = main_window(browser)
-            time.sleep(0.2)
-        if origin is None:
-            raise Failure("no main window within 90 s; console: " + " | ".join(browser.console[-10:]))
+        browser.send("Page.navigate", url=server.url)
+        origin = wait_for("the main window", lambda: main_window(browser), 90, every=0.2,
+                          detail=lambda: "console: " + " | ".join(browser.console[-10:]))
         session.wx, session.wy = round(origin[0]), round(origin[1])
         # The program is out of every reader's reach until the
         # photosensitivity warning is dismissed, as a person does first.
@@ -156,18 +137,16 @@ def run(site):
             browser.click(x, y)
             browser.mouse("mouseMoved", 2, 2)
         warning.dismiss(browser, start_control, click_away)
-        time.sleep(1.0)
 
-        pressed = browser.evaluate(WINDOW_ROOT + """
+        wait_for("Qt's 'Enable Screen Reader' button on the page, pressed", lambda: browser.evaluate(
+            WINDOW_ROOT + """
             (() => {
               const button = [...windowRoot().querySelectorAll('button')]
                 .find(b => b.textContent === 'Enable Screen Reader');
               if (!button) return false;
               button.click();
               return true;
-            })()""")
-        if not pressed:
-            raise Failure("no 'Enable Screen Reader' button on the page")
+            })()"""), 5)
         nodes = session.wait_for("the tree after enabling the screen reader",
                                  lambda t: session.find("button", "Start Simulation", t))
 
@@ -243,12 +222,8 @@ def run(site):
         session.expect("the speed field follows typing", "spinbutton", "Duration(ms)", value="120")
 
         print("-- the About and Help texts")
-        for menu in (ABOUT_MENU, HELP_MENU):
-            session.click(menu)
-            time.sleep(0.3)
-            browser.key("ArrowDown", "ArrowDown", virtual=40)
-            browser.key("Enter", "Enter", "\r", virtual=13)
-            time.sleep(0.5)
+        for menu, title in ((ABOUT_MENU, "About Vizmora simulator"), (HELP_MENU, "Help")):
+            menu_window(browser, lambda: session.click(menu), title)
 
         def text_field(nodes, start):
             return next((n for n in nodes if n.role == "textbox" and n.value.startswith(start)), None)
@@ -267,10 +242,9 @@ def run(site):
 
         if session.problems:
             raise Failure("; ".join(session.problems))
-        print("PASS")
     finally:
         browser.close()
-        server.shutdown()
+        server.stop()
 
 
 if __name__ == "__main__":

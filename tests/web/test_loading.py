@@ -19,13 +19,12 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 from releases import make_release, page_setting, program_files, wasm_variant  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from webtest import Failure, main, wait_for  # noqa: E402
 
 # Each case: its name, the host's faults, how the .wasm is changed (garbled,
 # or another version's), what the page must say in #status and in #details,
@@ -84,14 +83,13 @@ def page_state(browser):
 
 def wait_for_state(browser, states, seconds):
     """The page's state once it is one of `states`, and the status line."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        state, status = page_state(browser)
-        if state in states:
-            return state, status
-        time.sleep(0.2)
-    raise Failure(f"page still '{state}' after {seconds} s, saying '{status}'; console: "
-                  + " | ".join(browser.console[-5:]))
+    seen = [None, ""]
+
+    def reached():
+        seen[:] = page_state(browser)
+        return seen[0] in states and tuple(seen)
+    return wait_for(f"one of the states {sorted(states)}", reached, seconds, every=0.2, detail=lambda:
+                    f"page still '{seen[0]}', saying '{seen[1]}'; console: " + " | ".join(browser.console[-5:]))
 
 
 def visible(browser, element_id):
@@ -230,7 +228,6 @@ def run(site, shots=None):
             check_failure(site, changed_sites, shots, *case)
         check_host_moved_on(site, scratch)
     check_wasm_as_text(site)
-    print("PASS")
 
 
 if __name__ == "__main__":

@@ -29,11 +29,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import webtest  # noqa: E402  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
 import warning  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from webtest import GROW, HELP_MENU, SPEED, START, STOP, Failure, main, wait_for  # noqa: E402,F401
 
 # (what, CSS width, CSS height, device pixel ratio): phones and a tablet in
 # portrait, where the program shows its phone arrangement, and a phone and
@@ -52,13 +52,13 @@ TOUCH_CONTROLS = ("Start Simulation", "Stop Simulation", "Increase Aura", "Decre
 TARGET = 44
 DESKTOP = (1280, 1024)
 
-# Places in the main window's client area, in its own 800 x 600 pixels.
-START, STOP, GROW, SHRINK, SPEED = (107, 84), (288, 84), (431, 84), (495, 84), (717, 89)
-HELP_MENU, HELP_ITEM = (73, 8), (100, 36)
-# One pixel of the blind spot, and the part of the picture around it that
-# the first aura stage covers.
-SPOT = (410, 145 + 142)
-AURA_AREA = (380, 145 + 110, 80, 110)
+# Places in the main window's client area (webtest.py has the controls'),
+# in its own 800 x 600 pixels: the Help menu's item, one pixel of the blind
+# spot, and the part of the picture around it that the first aura stage
+# covers.
+HELP_ITEM = (100, 36)
+SPOT = (410, webtest.BOX[1] + 142)
+AURA_AREA = (380, webtest.BOX[1] + 110, 80, 110)
 FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
 
 WINDOWS = """(() => {
@@ -80,17 +80,6 @@ WINDOWS = """(() => {
 
 def step(text):
     print("--", text, flush=True)
-
-
-def wait_for(what, condition, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"{what}: not within {seconds:.0f} s")
-        time.sleep(0.1)
 
 
 class Page:
@@ -202,15 +191,25 @@ def refitted(page, what, seconds=5.0):
     """check_fit() once the page has taken in a new size or ratio. Headless
     Chromium renders, and so tells the page of the change, only when
     something asks for a frame: a screenshot does."""
-    deadline = time.monotonic() + seconds
-    while True:
+    return rendered(page, check_fit, what, seconds)
+
+
+def rendered(page, check, what, seconds=5.0):
+    """check(page, what) once the page has taken in a new size or ratio
+    (refitted()): its last Failure if it never passes."""
+    failed = []
+
+    def passes():
         page.browser.screenshot(0, 0, 1, 1)
         try:
-            return check_fit(page, what)
-        except Failure:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.2)
+            return [check(page, what)]
+        except Failure as failure:
+            failed[:] = [failure]
+            return None
+    try:
+        return wait_for(what, passes, seconds, every=0.2)[0]
+    except Failure:
+        raise failed[0] from None
 
 
 def check_cycles(page, what):
@@ -358,13 +357,7 @@ def check_help_scrolls(page, name):
                       f"{mismatch(0):.1f} unmoved)")
     print(f"{name}: the help text scrolled {shift} device pixels under the finger "
           f"(mean difference {mismatch(shift):.1f} there, {mismatch(0):.1f} unmoved)")
-    close = page.browser.evaluate("""(() => {
-        const help = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
-            .find(w => w.querySelector('.window-name')?.textContent === 'Help');
-        const buttons = help.querySelectorAll('.title-bar .image-button');
-        const r = buttons[buttons.length - 1].getClientRects()[0];
-        return [r.x + r.width / 2, r.y + r.height / 2];
-    })()""")
+    close = page.browser.evaluate(webtest.close_button("Help"))
     page.press(*close)
     wait_for(f"{name}: the help window closed by a tap on its title bar",
              lambda: not [w for w in page.windows() if w["title"] == "Help"], 5)
@@ -425,17 +418,8 @@ def check_fills(page, what):
 
 
 def filled(page, what, seconds=5.0):
-    """check_fills() once the page has taken in a new size (a screenshot
-    makes headless Chromium render, and so tell the page)."""
-    deadline = time.monotonic() + seconds
-    while True:
-        page.browser.screenshot(0, 0, 1, 1)
-        try:
-            return check_fills(page, what)
-        except Failure:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.2)
+    """check_fills() once the page has taken in a new size."""
+    return rendered(page, check_fills, what, seconds)
 
 
 def picture_area(found, view_w, view_h):
@@ -618,13 +602,7 @@ def run(site, shots=None):
 
         step("desktop: the main window closed while it runs, the page starts the program again")
         page.press_control(START)
-        x, y = browser.evaluate("""(() => {
-            const main = [...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
-                .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator');
-            const buttons = main.querySelectorAll('.title-bar .image-button');
-            const r = buttons[buttons.length - 1].getClientRects()[0];
-            return [r.x + r.width / 2, r.y + r.height / 2];
-        })()""")
+        x, y = browser.evaluate(webtest.close_button())
         browser.click(x, y)
         wait_for("the page says the program has ended", lambda: browser.evaluate(
             "document.documentElement.dataset.state === 'ended' && document.activeElement.id === 'restart'"), 10)
@@ -637,7 +615,6 @@ def run(site, shots=None):
         started = time.monotonic()
         wait_for("one program's memory in the page", lambda: live_memories(browser) == 1, 60)
         print(f"the ended program's memory let go after {time.monotonic() - started:.1f} s")
-        print("PASS")
     finally:
         browser.close()
         server.stop()

@@ -20,33 +20,14 @@ import time
 
 from PIL import Image, ImageChops
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
-from webtest import Failure, main  # noqa: E402
+from warning import press_understood  # noqa: E402
+from webtest import BOX, HELP_MENU, START, Failure, held_still, main, menu_window, says, wait_for  # noqa: E402
 
-# The paint box within the main window's client area, and the Start button.
-BOX = (0, 145, 800, 410)
-START = (107, 84)
-
-MAIN_WINDOW = """(() => {
-    const host = document.querySelector('#qt-shadow-container');
-    const root = host && host.shadowRoot ? host.shadowRoot : document;
-    const main = [...root.querySelectorAll('.qt-window')]
-        .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator'
-                   && w.offsetWidth > 0);
-    const canvas = main && main.querySelector('canvas');
-    if (!canvas)
-        return null;
-    const r = canvas.getBoundingClientRect();
-    return [Math.round(r.x), Math.round(r.y)];
-})()"""
-
-
-HELP_WINDOW = MAIN_WINDOW.replace("'Vizmora Simulator'", "'Help'")
-HELP_MENU = (73, 8)
+MAIN_WINDOW = webtest.window_at()
 CTRL = 2
 WHOLE_FONTS = "document.documentElement.dataset.fonts === 'whole'"
 CJK, CYRILLIC = "\u4e2d\u4e2d\u4e2d", "\u0416\u0416\u0416"
@@ -64,17 +45,6 @@ HOLD_FONT = """(() => {
                     : fetchNow.call(this, input, ...rest);
     };
 })();"""
-
-
-def wait_for(browser, what, probe, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    status = browser.evaluate("document.getElementById('status')?.textContent")
-    raise Failure(f"{what}: not within {seconds} s; the page says '{status}'")
 
 
 def check_manifest(site, browser):
@@ -128,21 +98,6 @@ def check_maskable(name, image, background):
         raise Failure(f"{name}: no picture inside the safe circle")
 
 
-def press_understood(browser):
-    """Reads the photosensitivity warning away, as a person does: a click on
-    its button, after which the window is no longer covered."""
-    button = browser.evaluate("""(() => {
-        const b = document.getElementById('understood');
-        if (!b || b.hidden) return null;
-        const r = b.getBoundingClientRect();
-        return [r.x + r.width / 2, r.y + r.height / 2];
-    })()""")
-    if button:
-        browser.click(*button)
-    wait_for(browser, "the warning read away", lambda: browser.evaluate(
-        "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10)
-
-
 class HelpText:
     """The help window opened by its menu, its text replaced by typing and
     its first characters read back. The caret waits before the first
@@ -150,11 +105,7 @@ class HelpText:
 
     def __init__(self, browser, x, y):
         self.browser = browser
-        browser.click(x + HELP_MENU[0], y + HELP_MENU[1])
-        time.sleep(0.3)
-        browser.press("ArrowDown")
-        browser.press("Enter")
-        self.x, self.y = wait_for(browser, "the help window", lambda: browser.evaluate(HELP_WINDOW), 5)
+        self.x, self.y = menu_window(browser, lambda: browser.click(x + HELP_MENU[0], y + HELP_MENU[1]), "Help", 5)
         browser.click(self.x + 200, self.y + 100)
 
     def first_characters(self):
@@ -193,7 +144,7 @@ def check_typed_before_whole_font(browser, x, y):
     if ImageChops.difference(boxes, help_text.replace(CYRILLIC)).getbbox() is not None:
         raise Failure("Cyrillic letters are drawn before the whole font has come")
     browser.evaluate("window.releaseFont()")
-    wait_for(browser, "the whole font after the window", lambda: browser.evaluate(WHOLE_FONTS), 30)
+    wait_for("the whole font after the window", lambda: browser.evaluate(WHOLE_FONTS), 30, says(browser))
     time.sleep(0.5)
     if ImageChops.difference(boxes, help_text.first_characters()).getbbox() is None:
         raise Failure("Cyrillic letters typed before the whole font came stay boxes after it came")
@@ -206,36 +157,34 @@ def run(site, shots=None):
         print("-- first visit: the program runs and the service worker takes the site", flush=True)
         hold = browser.send("Page.addScriptToEvaluateOnNewDocument", source=HOLD_FONT)["identifier"]
         browser.send("Page.navigate", url=server.url)
-        x, y = wait_for(browser, "main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90)
+        x, y = wait_for("main window on the first visit", lambda: browser.evaluate(MAIN_WINDOW), 90, says(browser))
         browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=hold)
         check_manifest(site, browser)
         press_understood(browser)
         check_typed_before_whole_font(browser, x, y)
         browser.evaluate("navigator.serviceWorker.ready.then(r => { window.workerReady = true; })")
-        wait_for(browser, "an active service worker", lambda: browser.evaluate("window.workerReady === true"), 60)
+        wait_for("an active service worker", lambda: browser.evaluate("window.workerReady === true"), 60, says(browser))
 
         print("-- the host stopped, the page reloaded: the program runs, Start works", flush=True)
         server.stop()
         browser.send("Page.reload")
-        x, y = wait_for(browser, "main window offline", lambda: browser.evaluate(MAIN_WINDOW), 60)
+        x, y = wait_for("main window offline", lambda: browser.evaluate(MAIN_WINDOW), 60, says(browser))
         if not browser.evaluate("!!navigator.serviceWorker.controller"):
             raise Failure("the reloaded page is not served by the service worker")
         press_understood(browser)
         box = (x + BOX[0], y + BOX[1], BOX[2], BOX[3])
-        time.sleep(1.0)
-        photo = browser.screenshot(*box)
+        photo = held_still(lambda: browser.screenshot(*box), "the offline window's photograph")
         if len(photo.getcolors(1 << 20) or []) < 1000:
             raise Failure("no photograph in the offline window")
         browser.click(x + START[0], y + START[1])
         browser.mouse("mouseMoved", 2, 2)
-        wait_for(browser, "the disturbance after Start, offline",
+        wait_for("the disturbance after Start, offline",
                  lambda: ImageChops.difference(browser.screenshot(*box), photo).convert("L")
-                 .point(lambda v: 255 if v > 24 else 0).getbbox(), 5)
+                 .point(lambda v: 255 if v > 24 else 0).getbbox(), 5, says(browser))
         if shots:
             browser.screenshot().save(os.path.join(shots, "offline-started.png"))
-        wait_for(browser, "the whole font offline", lambda: browser.evaluate(WHOLE_FONTS), 30)
+        wait_for("the whole font offline", lambda: browser.evaluate(WHOLE_FONTS), 30, says(browser))
         check_typed_beyond_latin1(browser, x, y, shots)
-        print("PASS")
     finally:
         browser.close()
         server.stop()

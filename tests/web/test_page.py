@@ -18,44 +18,36 @@ Usage: test_page.py SITE_FOLDER [SCREENSHOT_FOLDER] [--engines chromium,firefox,
 WebKitGTK needs an X display: run it under scripts/with-display.
 """
 
-import argparse
 import math
 import os
-import re
 import shutil
 import statistics
 import sys
 import tempfile
 import time
-import traceback
 
 from PIL import ImageChops
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 import test_mobile  # noqa: E402
 import warning  # noqa: E402
-from webtest import Failure  # noqa: E402
+from webtest import (ABOUT_MENU, GROW, HELP_MENU, LEFT, MAIN_TITLE, PHOTO, RIGHT, SHRINK,  # noqa: E402
+                     SPEED, START, STOP, TITLE_BAR, Failure, each_engine, engine_arguments, finish,
+                     held_still, menu_window, steady, wait_for)
 
 VIEW_W, VIEW_H = 1280, 1024
-# The paint box lies below the 25-pixel menu bar and the 120-pixel control
-# bar, and is 800 x 410 at the window's first size.
-BOX_X, BOX_Y, BOX_W, BOX_H = 0, 145, 800, 410
-START = (107, 84)
-# Where the pointer rests while the window must hold still: Start, Stop, +,
-# -, Left, Right, the speed field, the photograph just right of its centre
-# and the menus.
-RESTING_PLACES = ((107, 84), (288, 84), (431, 84), (495, 84), (545, 91), (625, 91), (717, 89),
-                  (420, 350), (27, 8), (73, 8))
+BOX_X, BOX_Y, BOX_W, BOX_H = webtest.BOX
+# Where the pointer rests while the window must hold still: the controls,
+# the photograph and the menus.
+RESTING_PLACES = (START, STOP, GROW, SHRINK, LEFT, RIGHT, SPEED, PHOTO, ABOUT_MENU, HELP_MENU)
 # The other sizes of page the warning is met at. WebKitGTK's MiniBrowser
 # keeps room for its toolbar: its page is never narrower than about 450 px.
 OTHER_SIZES = (("phone", 390, 844), ("phone sideways", 844, 390), ("tablet", 768, 1024))
 NARROWEST = {"webkit": 450}
 FRAME_COLOURS = {(255, 0, 0): "red", (0, 255, 0): "lime", (0, 0, 255): "blue"}
-MAIN_TITLE = "Vizmora Simulator"
 
 # WebKitGTK on a virtual display composites in software: on a busy machine
 # it paints this page at 5-15 frames a second (a plain canvas page at 30-60),
@@ -130,21 +122,7 @@ def site_for(browser, site, scratch):
     collector first in its page."""
     if not browser.console_script:
         return site
-    copy = os.path.join(scratch, "site")
-    shutil.copytree(site, copy)
-    page = os.path.join(copy, "index.html")
-    with open(page, encoding="utf-8") as original:
-        html = original.read()
-    head = re.search(r"<meta charset[^>]*>|<head[^>]*>", html, re.IGNORECASE)
-    if head is None:
-        raise Failure("the page has no head to put the console collector in")
-    with open(page, "w", encoding="utf-8") as changed:
-        changed.write(html[:head.end()] + browser.console_script + html[head.end():])
-    # Precompressed copies of the page would be served instead of the changed one.
-    for suffix in (".br", ".gz"):
-        if os.path.exists(page + suffix):
-            os.remove(page + suffix)
-    return copy
+    return webtest.site_with(site, scratch, browser.console_script)
 
 
 class Page:
@@ -171,6 +149,11 @@ class Page:
                         fx: frame.x, fy: frame.y, fw: frame.width, fh: frame.height};
               })""") or []
 
+    def main(self):
+        """The main window, or None while it is not shown."""
+        shown = [w for w in self.windows() if w["title"] == MAIN_TITLE]
+        return shown[0] if shown else None
+
     def titles(self):
         return sorted(w["title"] for w in self.windows())
 
@@ -196,36 +179,26 @@ class Page:
         return "%d %d %d %d" % (bounds[0], bounds[1], bounds[2] - 1, bounds[3] - 1)
 
     def expect_overlay(self, expected, what, seconds=3.0):
-        got = ""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            got = self.overlay()
-            if got == expected:
-                return
-            time.sleep(0.05)
-        raise Failure(f"{what}: overlay at '{got}', expected '{expected}'")
+        got = [""]
+
+        def there():
+            got[0] = self.overlay()
+            return got[0] == expected
+        wait_for(what, there, seconds, detail=lambda: f"overlay at '{got[0]}', expected '{expected}'",
+                 every=0.05)
 
     def colour_frames(self, seconds, x=410, y=142):
         """The colour one pixel of the blind spot shows in each frame the
         browser paints, with the frame's time in milliseconds."""
         self.browser.evaluate(SAMPLE_COLOURS % {"ms": seconds * 1000, "x": BOX_X + x, "y": BOX_Y + y})
+        # The frames are timed for that long: the driver keeps off the page
+        # meanwhile, as a script it runs could delay a frame.
         time.sleep(seconds)
-        deadline = time.monotonic() + 5
-        while not self.browser.evaluate("window.vizmoraColourSamplingDone"):
-            if time.monotonic() > deadline:
-                raise Failure("the page stopped painting frames")
-            time.sleep(0.1)
+        wait_for("the sampled frames' end: the page stopped painting frames",
+                 lambda: self.browser.evaluate("window.vizmoraColourSamplingDone"), 5)
         frames = self.browser.evaluate("window.vizmoraFrames")
         return [(when, FRAME_COLOURS.get(tuple(map(int, colour.split(","))), colour))
                 for when, colour in frames]
-
-    def wait_for(self, condition, seconds, what):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.1)
-        raise Failure(what)
 
 
 def changes(frames):
@@ -329,17 +302,9 @@ def session(browser, url, shots):
     browser.navigate(url)
     first_shown = meet_warning(page)
     step("the page shows the main window alone, at its own size, centred")
-    main = [w for w in page.windows() if w["title"] == MAIN_TITLE][0]
     measured["first window"] = first_shown - started
-    # WebKit shows the window first some pixels off its place and moves it
-    # there a moment later: the checks take it once it holds still.
-    settle = time.monotonic() + 5
-    while time.monotonic() < settle:
-        time.sleep(0.3)
-        again = [w for w in page.windows() if w["title"] == MAIN_TITLE]
-        if again and again[0] == main:
-            break
-        main = again[0] if again else main
+    # The checks take the window once it holds still (webtest.steady()).
+    main = steady(page.main)
     view_w, view_h = browser.evaluate("[window.innerWidth, window.innerHeight]")
     print(f"main window after {measured['first window']:.1f} s: client {main['w']:.0f} x {main['h']:.0f}"
           f" at {main['x']:.0f},{main['y']:.0f}; frame {main['fw']:.0f} x {main['fh']:.0f}"
@@ -354,26 +319,27 @@ def session(browser, url, shots):
     title = browser.evaluate("document.title")
     if title != MAIN_TITLE:
         raise Failure(f"page title '{title}'")
-    page.wait_for(lambda: browser.evaluate("document.documentElement.dataset.fonts === 'whole'"), 30,
-                  "the whole DejaVu Sans did not take its Latin-1 copy's place")
+    wait_for("the whole DejaVu Sans in its Latin-1 copy's place", lambda: browser.evaluate(
+        "document.documentElement.dataset.fonts === 'whole'"), 30)
+    # A move that must not come is given the time it would take to show.
     time.sleep(0.3)
-    now = [w for w in page.windows() if w["title"] == MAIN_TITLE]
-    if not now or now[0] != main:
+    now = page.main()
+    if now != main:
         raise Failure(f"the main window moved once the whole font came: from {main} to {now}")
     centre = (main["x"] + main["w"] / 2, main["y"] + main["h"] / 2)
-    page.wait_for(lambda: browser.evaluate(
-        "document.getElementById('screen').contains(document.elementFromPoint(%f, %f))" % centre),
-        10, "something of the page still lies over the main window")
+    wait_for("nothing of the page over the main window", lambda: browser.evaluate(
+        "document.getElementById('screen').contains(document.elementFromPoint(%f, %f))" % centre), 10)
     whole = browser.screenshot()
     if whole.size != (view_w, view_h):
         raise Failure(f"a screenshot is {whole.size[0]} x {whole.size[1]} pixels for a page of"
                       f" {view_w} x {view_h}: not the viewport at one pixel a CSS pixel")
-    time.sleep(1.0)
-    page.photo = page.box()
+    page.photo = held_still(page.box, "the photograph area")
     colours = len(page.photo.getcolors(1 << 20) or [])
     if colours < 1000:
         raise Failure(f"the photograph area has {colours} colours: no photograph")
     page.save("1-start")
+    # Nothing may change before Start: the time for some ticks of the
+    # program's timer passes first.
     time.sleep(1.2)
     if page.overlay() != "none":
         raise Failure("the photograph changed before Start")
@@ -388,7 +354,8 @@ def session(browser, url, shots):
                 (main["x"], main["y"], main["w"], main["h"]):
             raise Failure(f"with the pointer resting at {x},{y} in the window it moved: from {main} to {now}")
     browser.move(2, 2)
-    time.sleep(0.5)
+    wait_for("the last control's hint gone", lambda: page.titles() == [MAIN_TITLE], 5,
+             detail=lambda: f"windows shown: {page.titles()}")
 
     step("Start shows the blind spot at its place, cycling its colours")
     page.click(*START)
@@ -402,26 +369,29 @@ def session(browser, url, shots):
               f" {fast['in turn']:.0%} one step on; {fast['frame rate']:.0f} frames a second")
 
     step("+ grows the disturbance to the first aura stage, - shrinks it back")
-    page.click(431, 84)
+    page.click(*GROW)
     page.expect_overlay("400 125 438 196", "aura stage 1 (39 x 72)")
     page.save("3-aura-1")
-    page.click(495, 84)
+    page.click(*SHRINK)
     page.expect_overlay("402 130 415 152", "blind spot after -")
 
     step("Stop clears the overlay at the next tick")
-    page.click(288, 84)
+    page.click(*STOP)
     page.expect_overlay("none", "after Stop")
 
     step("the right side shows the mirrored blind spot")
-    page.click(625, 91)
-    page.click(107, 84)
+    page.click(*RIGHT)
+    page.click(*START)
     page.expect_overlay("403 130 416 152", "right blind spot")
 
     step("a period typed into the speed field: 999 ms, red, lime, blue in turn")
-    page.click(717, 89)
+    page.click(*SPEED)
     browser.press("Home")
     browser.press("End", shift=True)
     browser.type_text("999")
+    # The new period is seen only in the colours' timing, which the check
+    # itself measures: the keys' way into the program and a tick of the
+    # old period pass first.
     time.sleep(1.2)
     frames = page.colour_frames(4.5, x=411)
     check_cycle(frames, "at 999 ms")
@@ -435,13 +405,14 @@ def session(browser, url, shots):
         raise Failure(f"colour period {period:.0f} ms at 999 ms")
     browser.press("End")
     browser.type_text("0")
-    time.sleep(1.2)
+    # Two changes within 0.9 s cannot come at 999 ms.
+    wait_for("a fourth digit: the fast cycle back", lambda: len(changes(page.colour_frames(0.9, x=411))) >= 3,
+             10, every=0)
     check_fast_cycle(page.colour_frames(2.0, x=411), "a fourth digit, back at 50 ms",
                      browser.engine in UNTIMED_IF_SLOW)
 
     step("the about and help windows open from the menus, once each")
-    for menu_x in (27, 73):
-        before = len(page.windows())
+    for menu, opened in ((ABOUT_MENU, "About Vizmora simulator"), (HELP_MENU, "Help")):
         for _ in range(2):
             # The window opened the first time may lie over the menu, as on
             # a desktop: the main window's title bar, which no other window
@@ -449,33 +420,21 @@ def session(browser, url, shots):
             # double-click time, so that no two presses at one place make a
             # double click on a title bar, which maximises its window.
             time.sleep(0.6)
-            page.click(20, -13)
+            page.click(*TITLE_BAR)
             time.sleep(0.6)
-            page.click(menu_x, 8)
-            time.sleep(0.3)
-            browser.press("ArrowDown")
-            browser.press("Enter")
-            page.wait_for(lambda: len(page.windows()) > before, 5, f"no window from the menu at {menu_x}")
-        time.sleep(0.5)
-    titles = page.titles()
+            menu_window(browser, lambda: page.click(*menu), opened, 5)
+    expected = sorted([MAIN_TITLE, "About Vizmora simulator", "Help"])
+    # The menu closed, and a second window from it would show by then.
+    wait_for("the two information windows beside the main window, once each",
+             lambda: page.titles() == expected, 5, detail=lambda: f"windows shown: {page.titles()}")
     page.save("4-information-windows")
-    if titles != sorted([MAIN_TITLE, "About Vizmora simulator", "Help"]):
-        raise Failure(f"windows shown: {titles}")
 
     step("closing the main window ends the program with 0, the others with it")
-    x, y = browser.evaluate(WINDOW_ROOT + """(() => {
-        const buttons = mainWindow().querySelectorAll('.title-bar .image-button');
-        const r = buttons[buttons.length - 1].getClientRects()[0];
-        return [r.x + r.width / 2, r.y + r.height / 2];
-      })()""")
+    x, y = browser.evaluate(webtest.close_button())
     browser.click(x, y)
-    status = ""
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        status = browser.evaluate("document.getElementById('status').textContent")
-        if "ended" in status or "stopped" in status:
-            break
-        time.sleep(0.1)
+    status = wait_for("the page's word on the program's end", lambda: (
+        lambda status: ("ended" in status or "stopped" in status) and status)(
+        browser.evaluate("document.getElementById('status').textContent")), 10, webtest.says(browser))
     page.save("5-ended")
     if "has ended" not in status:
         raise Failure(f"after closing the main window the page says '{status}'")
@@ -554,7 +513,7 @@ def run(name, site, shots):
             except Exception as error:  # the browser may be what failed
                 print(f"no screenshot of the failure: {error}")
         messages = browser.messages()
-        raise Failure(f"{name}: {failure}" + "".join("\n   console: " + m[:300] for m in messages[-8:]))
+        raise Failure(f"{failure}" + "".join("\n   console: " + m[:300] for m in messages[-8:]))
     finally:
         browser.close()
         if server:
@@ -566,30 +525,9 @@ def run(name, site, shots):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("site")
-    parser.add_argument("shots", nargs="?")
-    parser.add_argument("--engines", default=",".join(engines.NAMES))
-    arguments = parser.parse_args()
-    results, failures = {}, []
-    for name in arguments.engines.split(","):
-        # A browser that would not start or answer (its driver's fault, not
-        # the page's) gets one more session; a second one that breaks off
-        # fails that engine only. A failed check is never run again.
-        for attempt in (1, 2):
-            try:
-                results[name] = run(name, arguments.site, arguments.shots)
-            except Failure as failure:
-                print("FAIL:", failure, flush=True)
-                failures.append(name)
-            except Exception:
-                traceback.print_exc()
-                if attempt == 1:
-                    print(f"{name}: the session broke off; one more", flush=True)
-                    continue
-                print(f"FAIL: {name}: the session broke off", flush=True)
-                failures.append(name)
-            break
+    arguments = engine_arguments(__doc__, engines.NAMES)
+    results, failures = each_engine([(name, lambda name=name: run(name, arguments.site, arguments.shots))
+                                     for name in arguments.engines.split(",")])
     print("\nengine    first window  at 50 ms: period  changes seen: median (range)  in turn"
           "  frames/s  at 999 ms  session")
     for name, m in results.items():
@@ -597,9 +535,7 @@ def main():
         print(f"{name:9} {m['first window']:9.1f} s {fast['period']:14.1f} ms {fast['median']:15.0f} ms"
               f" ({fast['shortest']:.0f}-{fast['longest']:.0f} ms) {fast['in turn']:7.0%}"
               f" {fast['frame rate']:8.0f} {m['period at 999 ms']:8.0f} ms {m['session']:6.0f} s")
-    if failures:
-        sys.exit("FAIL: " + ", ".join(failures))
-    print("PASS")
+    finish(failures)
 
 
 if __name__ == "__main__":

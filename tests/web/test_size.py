@@ -19,11 +19,11 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import siteserver  # noqa: E402
 from devtools import Browser  # noqa: E402
+from webtest import Failure, wait_for  # noqa: E402
 
 # Bytes, in decimal megabytes: a page that a phone's connection brings in a
 # few seconds sends at most 4.5 MB, and aims for 4. The count includes what
@@ -42,10 +42,6 @@ WINDOW_SHOWN = """
         return [...root.querySelectorAll('.qt-window')].some(w =>
             w.offsetWidth > 0 && (w.querySelector('.window-name') || {}).textContent === 'Vizmora Simulator');
     })()"""
-
-
-class Failure(Exception):
-    pass
 
 
 def unbrotli(path):
@@ -83,10 +79,8 @@ def loaded_files(site):
     try:
         browser.send("Page.navigate", url=server.url)
         deadline = time.monotonic() + 180
-        while not browser.evaluate(WINDOW_SHOWN):
-            if time.monotonic() > deadline:
-                raise Failure("the main window did not show; console: " + " | ".join(browser.console[-5:]))
-            time.sleep(0.25)
+        wait_for("the main window", lambda: browser.evaluate(WINDOW_SHOWN), 180,
+                 detail=lambda: "console: " + " | ".join(browser.console[-5:]), every=0.25)
         # Whatever comes after the window (a service worker keeping the site)
         # counts too: wait until the requests stop coming.
         count, quiet_since = len(server.requests), time.monotonic()

@@ -18,21 +18,19 @@ runs.
 Usage: test_updates.py SITE_FOLDER [--engines chromium,firefox]
 """
 
-import argparse
+import itertools
 import os
 import shutil
 import sys
 import tempfile
 import time
-import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402,F401  (first: it finds siteserver)
 import engines  # noqa: E402
 import siteserver  # noqa: E402
 from releases import make_release, page_setting, program_files  # noqa: E402
-from webtest import Failure  # noqa: E402
+from webtest import Failure, each_engine, engine_arguments, finish, wait_for  # noqa: E402
 
 # A promise's outcome, read back by polling: the engines' evaluate() does not
 # wait for promises.
@@ -55,6 +53,8 @@ STATE = """({ state: document.documentElement.dataset.state || null,
         document.getElementById('update')),
     status: document.getElementById('status')?.textContent || '' })"""
 
+LEFT = itertools.count(1)
+
 BUTTON = """(b => { const r = b.getBoundingClientRect();
     return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height]; })(
     document.getElementById('take-update'))"""
@@ -62,15 +62,12 @@ BUTTON = """(b => { const r = b.getBoundingClientRect();
 
 def settle(browser, expression, seconds=30):
     browser.evaluate(SETTLE.format(expression=expression))
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        outcome = browser.evaluate("window.__settled ?? null")
-        if outcome is not None:
-            if "error" in outcome:
-                raise Failure(f"{expression}: {outcome['error']}")
-            return outcome.get("value")
-        time.sleep(0.1)
-    raise Failure(f"{expression}: no answer within {seconds} s")
+    # An outcome of no value is {}: it counts once it is there at all.
+    outcome, = wait_for(f"{expression}: an answer", lambda: (lambda outcome: outcome is not None and [outcome])(
+        browser.evaluate("window.__settled ?? null")), seconds)
+    if "error" in outcome:
+        raise Failure(f"{expression}: {outcome['error']}")
+    return outcome.get("value")
 
 
 def state(browser):
@@ -83,23 +80,41 @@ def state(browser):
 def wait_running(browser, version, seconds=90):
     """The page of that version with its program running, and its worker
     of the same version."""
-    deadline = time.monotonic() + seconds
-    seen = {}
-    while time.monotonic() < deadline:
-        seen = state(browser)
-        if seen.get("state") == "running":
-            if seen["version"] != version:
-                raise Failure(f"the page runs version {seen['version']}, expected {version}")
-            break
+    last = [{}]
+
+    def running():
+        seen = last[0] = state(browser)
         if seen.get("state") == "failed":
             raise Failure(f"the page failed: {seen['status']}")
-        time.sleep(0.2)
-    else:
-        raise Failure(f"version {version} not running within {seconds} s: {seen}")
+        return seen.get("state") == "running" and seen
+    seen = wait_for(f"version {version} running", running, seconds, detail=lambda: str(last[0]), every=0.2)
+    if seen["version"] != version:
+        raise Failure(f"the page runs version {seen['version']}, expected {version}")
     worker = settle(browser, WORKER_VERSION)
     if worker not in (None, version):
         raise Failure(f"the page runs {version}, its worker is {worker}")
     return seen
+
+
+def leave(browser, go):
+    """go() takes the browser to another document (a reload, a link);
+    returns once the document it left no longer answers."""
+    token = next(LEFT)
+    browser.evaluate(f"window.__left = {token}, 0")
+    go()
+
+    def gone():
+        try:
+            return browser.evaluate("window.__left ?? null") != token
+        except RuntimeError:
+            return False  # between two documents
+    wait_for("the document left", gone, 30)
+
+
+def runs_alone(browser, version):
+    """The new version running whole, and no older version's cache left."""
+    wait_running(browser, version)
+    check_caches(browser, version)
 
 
 def cache_names(browser):
@@ -117,19 +132,22 @@ def wait_notice(browser, seconds=60, recheck=None):
     script is asked again every `recheck` seconds, as the page asks when
     shown and every hour: an install that failed on a file fetched while the
     host was not yet whole is tried again then, and must then succeed."""
-    deadline = time.monotonic() + seconds
-    next_check = time.monotonic() + (recheck or seconds)
-    while time.monotonic() < deadline:
+    next_check = [time.monotonic() + (recheck or seconds)]
+
+    def notice():
         seen = state(browser)
         if seen.get("notice"):
             return seen
-        if recheck and time.monotonic() >= next_check:
+        if recheck and time.monotonic() >= next_check[0]:
             check_update(browser)
-            next_check = time.monotonic() + recheck
-        time.sleep(0.2)
-    workers = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
-                              "({ installing: !!r.installing, waiting: !!r.waiting }))")
-    raise Failure(f"no notice of the new version within {seconds} s: {state(browser)}, {workers}")
+            next_check[0] = time.monotonic() + recheck
+        return None
+
+    def workers():
+        installs = settle(browser, "navigator.serviceWorker.getRegistration().then(r => "
+                                   "({ installing: !!r.installing, waiting: !!r.waiting }))")
+        return f"{state(browser)}, {installs}"
+    return wait_for("a notice of the new version", notice, seconds, detail=workers, every=0.2)
 
 
 def check_update(browser, seconds=60):
@@ -137,11 +155,8 @@ def check_update(browser, seconds=60):
     install begun before has ended: asked while the same script installs,
     the browser only hands back that install, which may still fail on the
     files it fetched before the host was whole."""
-    deadline = time.monotonic() + seconds
-    while settle(browser, "navigator.serviceWorker.getRegistration().then(r => !!r.installing)"):
-        if time.monotonic() > deadline:
-            raise Failure(f"a new version still installing after {seconds} s")
-        time.sleep(0.2)
+    wait_for("the install of a new version ended", lambda: not settle(
+        browser, "navigator.serviceWorker.getRegistration().then(r => !!r.installing)"), seconds, every=0.2)
     settle(browser, "navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 0, () => 0)")
 
 
@@ -172,8 +187,7 @@ def run(name, site):
         browser.navigate(server.url)
         wait_running(browser, versions[0])
         settle(browser, "navigator.serviceWorker.ready")
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         wait_running(browser, versions[0])
         if settle(browser, WORKER_VERSION) != versions[0]:
             raise Failure("the reloaded page is not served by its worker")
@@ -182,14 +196,12 @@ def run(name, site):
         new_program, new_wasm = program_files(releases[1])
         deploy(releases[1], served, skip={new_wasm})
         check_update(browser)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         wait_running(browser, versions[0])
         print("-- the old .wasm's bytes under the new name: still the old version", flush=True)
         shutil.copyfile(os.path.join(releases[0], program_files(releases[0])[1]), os.path.join(served, new_wasm))
         check_update(browser)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
         seen = wait_running(browser, versions[0])
         if seen["notice"]:
             raise Failure(f"a version that is not whole is offered: {seen['notice']}")
@@ -203,10 +215,8 @@ def run(name, site):
         if "new version" not in seen["notice"]:
             raise Failure(f"the notice says: {seen['notice']}")
         print("-- reloaded: the new version, whole, and the old cache gone", flush=True)
-        browser.evaluate("location.reload(), 0")
-        time.sleep(0.5)
-        wait_running(browser, versions[1])
-        check_caches(browser, versions[1])
+        leave(browser, lambda: browser.evaluate("location.reload(), 0"))
+        runs_alone(browser, versions[1])
 
         print("-- the next release taken with the Update button", flush=True)
         deploy(releases[2], served)
@@ -215,10 +225,8 @@ def run(name, site):
         x, y, width, height = browser.evaluate(BUTTON)
         if width < 44 or height < 44:
             raise Failure(f"the Update button is {width} x {height} CSS px")
-        browser.click(x, y)
-        time.sleep(0.5)
-        wait_running(browser, versions[2])
-        check_caches(browser, versions[2])
+        leave(browser, lambda: browser.click(x, y))
+        runs_alone(browser, versions[2])
 
         print("-- a release while a simulation runs: only the notice, even brought to the front", flush=True)
         browser.evaluate("document.dispatchEvent(new CustomEvent('vizmora-simulation', "
@@ -231,30 +239,28 @@ def run(name, site):
             raise Failure("a running simulation was replaced by itself")
 
         print("-- the page left for another site and opened again: the new version", flush=True)
-        browser.navigate("about:blank")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.navigate("about:blank"))
         browser.navigate(server.url)
-        wait_running(browser, versions[3])
-        check_caches(browser, versions[3])
+        runs_alone(browser, versions[3])
 
         print("-- a release, then the page left and come back to with Back", flush=True)
         deploy(releases[4], served)
         check_update(browser)
         wait_notice(browser)
-        browser.navigate("about:blank")
-        time.sleep(0.5)
+        leave(browser, lambda: browser.navigate("about:blank"))
         browser.evaluate("history.back(), 0")
+        # The page Back brings again from the back-forward cache is the old
+        # version, running: it has this long to see the new one and make
+        # way for it, before the old one counts as still running.
         time.sleep(0.5)
-        wait_running(browser, versions[4])
-        check_caches(browser, versions[4])
+        runs_alone(browser, versions[4])
 
         if name == "chromium":
             print("-- the site's storage cleared while it is open, the host on a new version", flush=True)
             browser.send("Storage.clearDataForOrigin", origin=server.url.rstrip("/"),
                          storageTypes="cache_storage")
             deploy(releases[5], served)
-            browser.evaluate("location.reload(), 0")
-            time.sleep(0.5)
+            leave(browser, lambda: browser.evaluate("location.reload(), 0"))
             # The new page may run a moment under the old worker, which
             # lets its files through, until the new worker takes over.
             deadline = time.monotonic() + 60
@@ -275,28 +281,10 @@ def run(name, site):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("site")
-    parser.add_argument("--engines", default="chromium,firefox")
-    arguments = parser.parse_args()
-    failures = []
-    for name in arguments.engines.split(","):
-        for attempt in (1, 2):
-            try:
-                run(name, arguments.site)
-            except Failure as failure:
-                print(f"FAIL: {name}: {failure}", flush=True)
-                failures.append(name)
-            except Exception:
-                traceback.print_exc()
-                if attempt == 1:
-                    print(f"{name}: the session broke off; one more", flush=True)
-                    continue
-                failures.append(name)
-            break
-    if failures:
-        sys.exit("FAIL: " + ", ".join(failures))
-    print("PASS")
+    arguments = engine_arguments(__doc__, ("chromium", "firefox"), shots=False)
+    _, failures = each_engine([(name, lambda name=name: run(name, arguments.site))
+                               for name in arguments.engines.split(",")])
+    finish(failures)
 
 
 if __name__ == "__main__":

@@ -10,11 +10,15 @@ the program's window not seen through), that a press where the program puts
 a control (control(): page coordinates, or None while no window shows) does
 nothing, and that a press where the button is painted dismisses the warning.
 press(x, y) is the engine's mouse click or a tap.
+
+    press_understood(browser)
+
+reads the warning away at once, by a click on its button.
 """
 
 import time
 
-from webtest import Failure
+from webtest import Failure, says, wait_for
 
 # The page's colours: its background, and the light face of its buttons.
 BACKGROUND = (0x3b, 0x42, 0x52)
@@ -63,17 +67,6 @@ def painted_faces(image, run_length, gap):
     return boxes
 
 
-def wait_for(what, condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"{what}: not within {seconds:.0f} s")
-        time.sleep(0.1)
-
-
 def painted_button(browser, what):
     """Where the button is painted, checked against where the page lays it
     out: (x, y) of its middle."""
@@ -120,3 +113,18 @@ def dismiss(browser, control, press, what="the warning"):
     wait_for(f"{what}: dismissed by a press where its button is painted",
              lambda: browser.evaluate("getComputedStyle(document.getElementById('loading')).display")
              == "none", 5)
+
+
+def press_understood(browser):
+    """Reads the photosensitivity warning away, as a person does: a click on
+    its button, after which the window is no longer covered."""
+    button = browser.evaluate("""(() => {
+        const b = document.getElementById('understood');
+        if (!b || b.hidden) return null;
+        const r = b.getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+    })()""")
+    if button:
+        browser.click(*button)
+    wait_for("the warning read away", lambda: browser.evaluate(
+        "getComputedStyle(document.getElementById('loading')).display === 'none'"), 10, says(browser))

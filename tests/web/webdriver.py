@@ -3,8 +3,6 @@ WebKitWebDriver, which starts WebKit's MiniBrowser in automation mode on the
 X display of $DISPLAY (WebKitGTK has no headless mode), and drives its one
 window."""
 
-import base64
-import io
 import json
 import os
 import socket
@@ -13,9 +11,7 @@ import time
 import urllib.error
 import urllib.request
 
-from PIL import Image
-
-import actions
+from protocol import ActionsClient
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
@@ -79,7 +75,7 @@ def free_port():
         return probe.getsockname()[1]
 
 
-class Browser:
+class Browser(ActionsClient):
     engine = "webkit"
     console_script = CONSOLE_SCRIPT
 
@@ -91,16 +87,7 @@ class Browser:
         self.base = f"http://127.0.0.1:{port}"
         self.process = subprocess.Popen([executable, f"--port={port}"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                self._request("GET", "/status")
-                break
-            except (OSError, urllib.error.URLError):
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    self.close()
-                    raise RuntimeError("WebKitWebDriver did not start")
-                time.sleep(0.1)
+        self.wait_started("WebKitWebDriver", lambda: self._request("GET", "/status") or True)
         capabilities = {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]},
                         # Navigation returns at once: the test itself waits
                         # for what it needs.
@@ -152,18 +139,13 @@ class Browser:
     def command(self, method, path, body=None):
         return self._request(method, self.session + path, body)
 
-    def close(self):
+    def end_session(self):
         if self.session:
             try:
                 self.command("DELETE", "")
             except (OSError, RuntimeError):
                 pass
             self.session = None
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
 
     def navigate(self, url):
         self.command("POST", "/url", {"url": url})
@@ -182,28 +164,12 @@ class Browser:
                     raise
         raise RuntimeError(f"cannot run: {expression}")
 
-    def screenshot(self, x=0, y=0, width=None, height=None):
-        # WebDriver has no clip: the whole viewport, cut here.
-        data = self.command("GET", "/screenshot")
-        image = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
-        if width is None:
-            return image
-        return image.crop((round(x), round(y), round(x + width), round(y + height)))
+    def capture(self, x, y, width, height):
+        # WebDriver has no clip: the whole viewport, cut by screenshot().
+        return self.command("GET", "/screenshot"), False
 
-    def _perform(self, source):
+    def perform(self, source):
         self.command("POST", "/actions", {"actions": [source]})
-
-    def move(self, x, y):
-        self._perform(actions.pointer_move(x, y))
-
-    def click(self, x, y):
-        self._perform(actions.pointer_click(x, y))
-
-    def press(self, key, shift=False):
-        self._perform(actions.key_press(key, shift))
-
-    def type_text(self, text):
-        self._perform(actions.key_text(text))
 
     def messages(self):
         return self.evaluate("window.__consoleMessages || []")
