@@ -15,7 +15,6 @@ const restart = document.getElementById('restart');
 const root = document.documentElement;
 
 let instance = null;
-const pageMatchMedia = window.matchMedia.bind(window);
 
 function shadowRoot() {
     const host = screen.querySelector('#qt-shadow-container');
@@ -46,7 +45,7 @@ function densityHasChanged() {
 // A change of the ratio shows as a change of the resolution media query;
 // the query is made anew for each new ratio.
 function watchDensity() {
-    const query = pageMatchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
     query.addEventListener('change', () => {
         densityHasChanged();
         watchDensity();
@@ -222,40 +221,10 @@ new MutationObserver(() => {
         if (state === 'ended') {
             // An ended program takes no more calls.
             instance = null;
-            removeProgramListeners();
             restart.focus({ preventScroll: true });
         }
     }
 }).observe(root, { attributes: true, attributeFilter: ['data-state'] });
-
-// --- What an ended program leaves behind ---------------------------------------
-
-// Qt does not take its listeners off the window, the document, the visual
-// viewport and the media queries it asks for when the program ends, and each
-// of them keeps the ended instance, its memory included, for as long as the
-// page lives: some 14 MB at every "Start again". The page notes the listeners
-// added there from the start of a program (prepare()) and takes them off once
-// it has ended. The page's own are added before, or to media queries of its
-// own.
-let programListeners = null;
-function noteListeners(target) {
-    target.addEventListener = function (type, listener, options) {
-        if (programListeners)
-            programListeners.push([target, type, listener, options]);
-        return EventTarget.prototype.addEventListener.call(target, type, listener, options);
-    };
-    return target;
-}
-for (const target of [window, document, window.visualViewport]) {
-    if (target)
-        noteListeners(target);
-}
-window.matchMedia = query => noteListeners(pageMatchMedia(query));
-function removeProgramListeners() {
-    for (const [target, type, listener, options] of programListeners || [])
-        EventTarget.prototype.removeEventListener.call(target, type, listener, options);
-    programListeners = null;
-}
 
 // --- Starting Qt ---------------------------------------------------------------
 
@@ -263,8 +232,6 @@ function removeProgramListeners() {
 // start of the program: a new start begins in an empty container, and each
 // instance is given what the page needs.
 function prepare(config) {
-    removeProgramListeners();
-    programListeners = [];
     screen.replaceChildren();
     for (const input of textInputs())
         input.remove();
