@@ -14,42 +14,10 @@ const understood = document.getElementById('understood');
 const restart = document.getElementById('restart');
 const root = document.documentElement;
 
-let instance = null;
 
 function shadowRoot() {
     const host = screen.querySelector('#qt-shadow-container');
     return host && host.shadowRoot;
-}
-
-// --- A change of the device's pixel ratio ----------------------------------
-
-// Qt 6.8 does not notice a change of the ratio after it has started (browser
-// zoom, a move to another screen): the canvases keep their old size in device
-// pixels while the next repaint is drawn at the new ratio. Its own
-// qtUpdateDpi() makes every window take the new ratio and repaint in full;
-// the canvases' pixel sizes are set first, as Qt sets them when a window
-// changes geometry.
-function densityHasChanged() {
-    const tree = shadowRoot();
-    if (!instance || !tree || typeof instance.qtUpdateDpi !== 'function')
-        return;
-    const ratio = window.devicePixelRatio;
-    for (const canvas of tree.querySelectorAll('.qt-window canvas')) {
-        const box = canvas.parentElement;
-        canvas.width = parseFloat(box.style.width) * ratio;
-        canvas.height = parseFloat(box.style.height) * ratio;
-    }
-    instance.qtUpdateDpi();
-}
-
-// A change of the ratio shows as a change of the resolution media query;
-// the query is made anew for each new ratio.
-function watchDensity() {
-    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-    query.addEventListener('change', () => {
-        densityHasChanged();
-        watchDensity();
-    }, { once: true });
 }
 
 // --- Qt's own elements -------------------------------------------------------
@@ -218,11 +186,8 @@ new MutationObserver(() => {
         screen.inert = true;
         simulationRuns = false;
         holdScreenAwake();
-        if (state === 'ended') {
-            // An ended program takes no more calls.
-            instance = null;
+        if (state === 'ended')
             restart.focus({ preventScroll: true });
-        }
     }
 }).observe(root, { attributes: true, attributeFilter: ['data-state'] });
 
@@ -236,17 +201,10 @@ function prepare(config) {
     for (const input of textInputs())
         input.remove();
     dressed = false;
-    instance = null;
     config.qt = config.qt || {};
-    // Qt passes on a change of its screen's density only when this is set;
-    // 96 is its default, so nothing else changes.
-    config.qt.fontDpi = config.qt.fontDpi || 96;
     // One finger scrolls the help and about texts, as on a phone's own text
     // views; a mouse is not affected.
     config.qt.environment = Object.assign({ QT_PAN_TOUCHPOINTS: '1' }, config.qt.environment);
-    // The instance, for qtUpdateDpi(): qtLoad itself answers nothing when the
-    // program's main() hands the event loop to the browser.
-    config.preRun = [...(config.preRun || []), module => { instance = module; }];
     windowWatch.disconnect();
     new MutationObserver((changes, self) => {
         const tree = shadowRoot();
@@ -262,6 +220,5 @@ function prepare(config) {
 window.vizmoraFit = { prepare };
 
 new MutationObserver(prepareTextInput).observe(document.body, { childList: true });
-watchDensity();
 if (root.dataset.warning === 'unread')
     understood.focus({ preventScroll: true });
