@@ -20,28 +20,7 @@ function shadowRoot() {
     return host && host.shadowRoot;
 }
 
-// --- Qt's own elements -------------------------------------------------------
-
-// The title bars in the program's font and with its icon instead of Qt's
-// logo; Qt's style sheet for them lives in its shadow tree. A constructed
-// style sheet: the page's Content-Security-Policy lets no script add
-// <style> elements.
-let dressed = false;
-function dressTitleBars() {
-    const tree = shadowRoot();
-    if (!tree || dressed)
-        return;
-    dressed = true;
-    const sheet = new CSSStyleSheet();
-    sheet.replaceSync(`
-        .title-bar .window-name { font-family: "Liberation Sans", Arial, sans-serif; font-size: 14px; }
-        .title-bar > .image-button:first-child {
-            background: url("${new URL('icon.png', document.baseURI)}") center / 14px 14px no-repeat;
-        }
-        .title-bar > .image-button:first-child img { visibility: hidden; }
-    `);
-    tree.adoptedStyleSheets = [...tree.adoptedStyleSheets, sheet];
-}
+// --- Qt's text input ---------------------------------------------------------
 
 // Qt takes typed text through one hidden text input in the page's body. The
 // program's only text entry is the speed field, which takes digits: so
@@ -200,7 +179,6 @@ function prepare(config) {
     screen.replaceChildren();
     for (const input of textInputs())
         input.remove();
-    dressed = false;
     config.qt = config.qt || {};
     // One finger scrolls the help and about texts, as on a phone's own text
     // views; a mouse is not affected.
@@ -213,7 +191,6 @@ function prepare(config) {
         self.disconnect();
         windowWatch.observe(tree, { subtree: true, childList: true, attributes: true,
                                     attributeFilter: ['style', 'class'] });
-        dressTitleBars();
     }).observe(screen, { childList: true });
     return config;
 }
