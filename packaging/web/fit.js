@@ -22,23 +22,16 @@ function shadowRoot() {
 
 // --- Qt's text input ---------------------------------------------------------
 
-// Qt takes typed text through one hidden text input in the page's body. The
-// program's only text entry is the speed field, which takes digits: so
-// phones offer their digit keyboard. Fixed at the top left and at 16 px,
-// focusing it neither scrolls nor zooms the page. Like the screen, it is
-// out of reach while the warning is unread: Qt focuses it as the speed
+// Qt takes typed text through one hidden text input in the page's body, and
+// gives it the keyboard that the focused control asks for. Like the screen,
+// it is out of reach while the warning is unread: Qt focuses it as the speed
 // field takes the focus.
 function textInputs() {
     return document.body.querySelectorAll(':scope > input');
 }
 function prepareTextInput() {
-    for (const input of textInputs()) {
+    for (const input of textInputs())
         input.inert = root.dataset.warning === 'unread';
-        input.setAttribute('inputmode', 'numeric');
-        input.setAttribute('autocomplete', 'off');
-        input.setAttribute('aria-hidden', 'true');
-        input.classList.add('qt-text-input');
-    }
     if (root.dataset.warning === 'unread')
         understood.focus({ preventScroll: true });
 }
