@@ -14,7 +14,6 @@ const understood = document.getElementById('understood');
 const restart = document.getElementById('restart');
 const root = document.documentElement;
 
-
 function shadowRoot() {
     const host = screen.querySelector('#qt-shadow-container');
     return host && host.shadowRoot;

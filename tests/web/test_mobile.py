@@ -582,7 +582,9 @@ def run(site, shots=None):
         if active != "CANVAS":
             raise Failure(f"the program does not have the keyboard focus after the warning ({active})")
 
-        for ratio in (2, 1):
+        # A fractional ratio as a zoom of 110 % gives it (1.100000023841858
+        # in the browser), and on from it to 2 and back to 1.
+        for ratio in (1.1, 2, 1):
             step(f"desktop: device pixel ratio {ratio} after load")
             page.emulate(*DESKTOP, ratio, mobile=False)
             refitted(page, f"ratio {ratio}")
