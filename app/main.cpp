@@ -8,6 +8,8 @@
 #include "toolkit/application.h"
 #include "toolkit/memory.h"
 
+#include <QIcon>
+
 #include <cstdio>
 
 namespace {
@@ -17,6 +19,9 @@ void setUp(vz::TApplication &application)
     // Wayland compositors match the window to its desktop entry by this
     // name: its icon and name in the task bar and the window list.
     QGuiApplication::setDesktopFileName(QStringLiteral(VIZMORA_APP_ID));
+    // Every window's icon, where the window system shows one: the browser
+    // page's title bars among them.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     createWindows(application);
 }
 

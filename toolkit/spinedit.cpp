@@ -50,6 +50,8 @@ TSpinEdit::TSpinEdit(QWidget *parent)
 {
     // Input methods would commit text past keyPressEvent and its filter.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // It takes digits: a phone offers its digit keyboard.
+    setInputMethodHints(Qt::ImhDigitsOnly);
     lineEdit()->setText(QString::number(m_value));
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::textChangedTo);
 }

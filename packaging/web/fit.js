@@ -14,85 +14,23 @@ const understood = document.getElementById('understood');
 const restart = document.getElementById('restart');
 const root = document.documentElement;
 
-let instance = null;
-const pageMatchMedia = window.matchMedia.bind(window);
-
 function shadowRoot() {
     const host = screen.querySelector('#qt-shadow-container');
     return host && host.shadowRoot;
 }
 
-// --- A change of the device's pixel ratio ----------------------------------
+// --- Qt's text input ---------------------------------------------------------
 
-// Qt 6.8 does not notice a change of the ratio after it has started (browser
-// zoom, a move to another screen): the canvases keep their old size in device
-// pixels while the next repaint is drawn at the new ratio. Its own
-// qtUpdateDpi() makes every window take the new ratio and repaint in full;
-// the canvases' pixel sizes are set first, as Qt sets them when a window
-// changes geometry.
-function densityHasChanged() {
-    const tree = shadowRoot();
-    if (!instance || !tree || typeof instance.qtUpdateDpi !== 'function')
-        return;
-    const ratio = window.devicePixelRatio;
-    for (const canvas of tree.querySelectorAll('.qt-window canvas')) {
-        const box = canvas.parentElement;
-        canvas.width = parseFloat(box.style.width) * ratio;
-        canvas.height = parseFloat(box.style.height) * ratio;
-    }
-    instance.qtUpdateDpi();
-}
-
-// A change of the ratio shows as a change of the resolution media query;
-// the query is made anew for each new ratio.
-function watchDensity() {
-    const query = pageMatchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-    query.addEventListener('change', () => {
-        densityHasChanged();
-        watchDensity();
-    }, { once: true });
-}
-
-// --- Qt's own elements -------------------------------------------------------
-
-// The title bars in the program's font and with its icon instead of Qt's
-// logo; Qt's style sheet for them lives in its shadow tree. A constructed
-// style sheet: the page's Content-Security-Policy lets no script add
-// <style> elements.
-let dressed = false;
-function dressTitleBars() {
-    const tree = shadowRoot();
-    if (!tree || dressed)
-        return;
-    dressed = true;
-    const sheet = new CSSStyleSheet();
-    sheet.replaceSync(`
-        .title-bar .window-name { font-family: "Liberation Sans", Arial, sans-serif; font-size: 14px; }
-        .title-bar > .image-button:first-child {
-            background: url("${new URL('icon.png', document.baseURI)}") center / 14px 14px no-repeat;
-        }
-        .title-bar > .image-button:first-child img { visibility: hidden; }
-    `);
-    tree.adoptedStyleSheets = [...tree.adoptedStyleSheets, sheet];
-}
-
-// Qt takes typed text through one hidden text input in the page's body. The
-// program's only text entry is the speed field, which takes digits: so
-// phones offer their digit keyboard. Fixed at the top left and at 16 px,
-// focusing it neither scrolls nor zooms the page. Like the screen, it is
-// out of reach while the warning is unread: Qt focuses it as the speed
+// Qt takes typed text through one hidden text input in the page's body, and
+// gives it the keyboard that the focused control asks for. Like the screen,
+// it is out of reach while the warning is unread: Qt focuses it as the speed
 // field takes the focus.
 function textInputs() {
     return document.body.querySelectorAll(':scope > input');
 }
 function prepareTextInput() {
-    for (const input of textInputs()) {
+    for (const input of textInputs())
         input.inert = root.dataset.warning === 'unread';
-        input.setAttribute('inputmode', 'numeric');
-        input.setAttribute('autocomplete', 'off');
-        input.setAttribute('aria-hidden', 'true');
-        input.classList.add('qt-text-input');
-    }
     if (root.dataset.warning === 'unread')
         understood.focus({ preventScroll: true });
 }
@@ -219,43 +157,10 @@ new MutationObserver(() => {
         screen.inert = true;
         simulationRuns = false;
         holdScreenAwake();
-        if (state === 'ended') {
-            // An ended program takes no more calls.
-            instance = null;
-            removeProgramListeners();
+        if (state === 'ended')
             restart.focus({ preventScroll: true });
-        }
     }
 }).observe(root, { attributes: true, attributeFilter: ['data-state'] });
-
-// --- What an ended program leaves behind ---------------------------------------
-
-// Qt does not take its listeners off the window, the document, the visual
-// viewport and the media queries it asks for when the program ends, and each
-// of them keeps the ended instance, its memory included, for as long as the
-// page lives: some 14 MB at every "Start again". The page notes the listeners
-// added there from the start of a program (prepare()) and takes them off once
-// it has ended. The page's own are added before, or to media queries of its
-// own.
-let programListeners = null;
-function noteListeners(target) {
-    target.addEventListener = function (type, listener, options) {
-        if (programListeners)
-            programListeners.push([target, type, listener, options]);
-        return EventTarget.prototype.addEventListener.call(target, type, listener, options);
-    };
-    return target;
-}
-for (const target of [window, document, window.visualViewport]) {
-    if (target)
-        noteListeners(target);
-}
-window.matchMedia = query => noteListeners(pageMatchMedia(query));
-function removeProgramListeners() {
-    for (const [target, type, listener, options] of programListeners || [])
-        EventTarget.prototype.removeEventListener.call(target, type, listener, options);
-    programListeners = null;
-}
 
 // --- Starting Qt ---------------------------------------------------------------
 
@@ -263,23 +168,13 @@ function removeProgramListeners() {
 // start of the program: a new start begins in an empty container, and each
 // instance is given what the page needs.
 function prepare(config) {
-    removeProgramListeners();
-    programListeners = [];
     screen.replaceChildren();
     for (const input of textInputs())
         input.remove();
-    dressed = false;
-    instance = null;
     config.qt = config.qt || {};
-    // Qt passes on a change of its screen's density only when this is set;
-    // 96 is its default, so nothing else changes.
-    config.qt.fontDpi = config.qt.fontDpi || 96;
     // One finger scrolls the help and about texts, as on a phone's own text
     // views; a mouse is not affected.
     config.qt.environment = Object.assign({ QT_PAN_TOUCHPOINTS: '1' }, config.qt.environment);
-    // The instance, for qtUpdateDpi(): qtLoad itself answers nothing when the
-    // program's main() hands the event loop to the browser.
-    config.preRun = [...(config.preRun || []), module => { instance = module; }];
     windowWatch.disconnect();
     new MutationObserver((changes, self) => {
         const tree = shadowRoot();
@@ -288,13 +183,11 @@ function prepare(config) {
         self.disconnect();
         windowWatch.observe(tree, { subtree: true, childList: true, attributes: true,
                                     attributeFilter: ['style', 'class'] });
-        dressTitleBars();
     }).observe(screen, { childList: true });
     return config;
 }
 window.vizmoraFit = { prepare };
 
 new MutationObserver(prepareTextInput).observe(document.body, { childList: true });
-watchDensity();
 if (root.dataset.warning === 'unread')
     understood.focus({ preventScroll: true });

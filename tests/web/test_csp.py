@@ -35,9 +35,10 @@ document.addEventListener('securitypolicyviolation', event => {
 
 MAIN_WINDOW = webtest.window_at(running=True)
 
-# What the three style sheets do, read back: the page's own (page.css) puts
-# the panel over the screen, Qt's (in its shadow tree) clips its screen, the
-# page's for the title bars gives them the program's font.
+# What the style sheets and the styles Qt sets do, read back: the page's own
+# (page.css) puts the panel over the screen, Qt's (in its shadow tree) clips
+# its screen and sizes the titles, and Qt gives each title the program's
+# font and the title bar the window's icon.
 STYLES = """(() => {
     const host = document.querySelector('#qt-shadow-container');
     const tree = host && host.shadowRoot;
@@ -47,6 +48,8 @@ STYLES = """(() => {
         page: getComputedStyle(document.getElementById('loading')).position,
         qt: screen ? getComputedStyle(screen).overflow : null,
         titles: title ? getComputedStyle(title).fontFamily : null,
+        titleSize: title ? getComputedStyle(title).fontSize : null,
+        icon: tree ? tree.querySelector('.title-bar .window-icon img')?.getAttribute('src')?.slice(0, 22) : null,
         elements: tree ? tree.querySelectorAll('style').length : null,
     };
 })()"""
@@ -83,7 +86,8 @@ def check_runs(name, site, shots):
         x, y = steady(lambda: browser.evaluate(MAIN_WINDOW))
         styles = browser.evaluate(STYLES)
         if (styles["page"] != "absolute" or styles["qt"] != "hidden"
-                or "Liberation Sans" not in (styles["titles"] or "")):
+                or "DejaVu Sans" not in (styles["titles"] or "") or styles["titleSize"] != "14px"
+                or styles["icon"] != "data:image/png;base64,"):
             raise Failure(f"style sheets not in force: {styles}")
         browser.click(x + START[0], y + START[1])
         menu_window(browser, lambda: browser.click(x + HELP_MENU[0], y + HELP_MENU[1]), "Help")

@@ -155,6 +155,11 @@ class Page:
             self.browser.screenshot().save(os.path.join(self.shots, name + ".png"))
 
 
+TITLE_ICON_PIXELS = """[...document.querySelector('#qt-shadow-container').shadowRoot.querySelectorAll('.qt-window')]
+    .find(w => w.querySelector('.window-name')?.textContent === 'Vizmora Simulator')
+    .querySelector('.title-bar .window-icon img').naturalWidth"""
+
+
 def check_fit(page, what):
     """The whole main window on the page, at the largest scale that fits, and
     its canvas as sharp as the device: one canvas pixel per device pixel."""
@@ -577,10 +582,15 @@ def run(site, shots=None):
         if active != "CANVAS":
             raise Failure(f"the program does not have the keyboard focus after the warning ({active})")
 
-        for ratio in (2, 1):
+        # A fractional ratio as a zoom of 110 % gives it (1.100000023841858
+        # in the browser), and on from it to 2 and back to 1.
+        for ratio in (1.1, 2, 1):
             step(f"desktop: device pixel ratio {ratio} after load")
             page.emulate(*DESKTOP, ratio, mobile=False)
             refitted(page, f"ratio {ratio}")
+            # The title bar's icon, 14 CSS pixels, as sharp as the canvas.
+            wait_for(f"ratio {ratio}: the title bar's icon drawn for the ratio",
+                     lambda: abs(page.browser.evaluate(TITLE_ICON_PIXELS) - 14 * ratio) <= 1, 5)
             page.press_control(START)
             check_cycles(page, f"ratio {ratio}: Start")
             page.save(f"mobile-desktop-ratio-{ratio}")
