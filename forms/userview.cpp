@@ -5,6 +5,8 @@
 
 #include "toolkit/paintbox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -86,6 +88,14 @@ protected:
     }
 };
 
+// A screen reader reads the view as a picture, as it reads the photograph.
+QAccessibleInterface *accessibleView(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("UserView") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 UserView::UserView(TForm1 *form, PhoneLayout *layout)
@@ -96,7 +106,13 @@ UserView::UserView(TForm1 *form, PhoneLayout *layout)
     , m_paintBox(form->findChild<vz::TPaintBox *>(QStringLiteral("PaintBox1")))
 {
     Q_ASSERT(m_pictureArea && m_paintBox);
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleView);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("UserView"));
+    m_photographHint = m_paintBox->toolTip();
     // Every pixel is painted: nothing beneath needs to be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -295,6 +311,7 @@ void UserView::showPhotograph()
 {
     m_source = Source::Photograph;
     hide();
+    m_paintBox->setToolTip(m_photographHint);
     m_picture = QImage();
     m_pictureCopy = QImage();
     m_frame = QImage();
@@ -305,7 +322,11 @@ void UserView::showPhotograph()
 void UserView::showAs(Source source)
 {
     m_source = source;
-    setAccessibleName(source == Source::Camera ? tr("Camera") : tr("Your photo"));
+    setAccessibleName(source == Source::Camera ? tr("Your camera's picture")
+                                               : tr("Your own photo"));
+    // The aura's hint names the place of the photograph, which no longer
+    // shows.
+    m_paintBox->setToolTip(tr("Start simulation."));
     setGeometry(m_pictureArea->rect());
     stackUnder(m_paintBox);
     show();
