@@ -33,9 +33,12 @@ QRectF cropToFill(QSizeF whole, QSizeF target)
                   part);
 }
 
+// Rounded up: at a fractional density, a picture of this size covers every
+// device pixel the widget has.
 QSize deviceSize(const QWidget *widget)
 {
-    return (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize();
+    const QSizeF size = QSizeF(widget->size()) * widget->devicePixelRatio();
+    return QSize(int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9)));
 }
 
 // A round control over the picture with a symbol of two arrows turning into
@@ -237,7 +240,7 @@ QSize UserView::pictureCover() const
 {
     // The phone arrangements fill the screen, turned either way: a picture
     // covering the screen's longer side both ways fills every one.
-    const qreal density = devicePixelRatioF();
+    const qreal density = devicePixelRatio();
     QSize largest = deviceSize(m_pictureArea);
     if (const QScreen *shown = screen()) {
         largest = largest.expandedTo((QSizeF(shown->availableGeometry().size()) * density).toSize());
@@ -360,7 +363,7 @@ void UserView::paintEvent(QPaintEvent *)
     const QSize target = deviceSize(this);
     if (target.isEmpty())
         return;
-    const qreal density = devicePixelRatioF();
+    const qreal density = devicePixelRatio();
     QPainter painter(this);
     // Drawn whole: the painter is clipped to what is repainted, and copies
     // only that.
