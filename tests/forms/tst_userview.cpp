@@ -256,6 +256,38 @@ private slots:
         }
     }
 
+    // A new frame repaints the picture area, with the aura over it, and
+    // nothing else of the window.
+    void framesRepaintOnlyThePicture()
+    {
+        struct Paints : QObject
+        {
+            QHash<QObject *, int> count;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                count[watched] += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        const QList<QWidget *> others = {widget("BitBtn1"), widget("Label1"), widget("SpinEdit1"),
+                                         widget("RadioButton1")};
+        QWidget *aura = widget("PaintBox1");
+        for (QWidget *watched : others + QList<QWidget *>{view, aura})
+            watched->installEventFilter(&paints);
+        control<QAbstractButton>(form.get(), "BitBtn1")->click();
+        QVERIFY(handIn(cameraPicture(view->cameraSize(), 1)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        paints.count.clear();
+        for (quint32 frame = 0; frame < 5; ++frame) {
+            QVERIFY(handIn(cameraPicture(view->cameraSize(), frame)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }
+        QCOMPARE(paints.count.value(view), 5);
+        QCOMPARE(paints.count.value(aura), 5);
+        for (QWidget *other : others)
+            QVERIFY2(paints.count.value(other) == 0, qPrintable(other->objectName() + " repainted"));
+    }
+
     // The aura over a picture and over the camera is drawn whole, cycling
     // through its colours, and a camera frame arriving between two ticks
     // leaves the frame the counter selects whole over it.
