@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
