@@ -173,6 +173,9 @@ private slots:
         // Enormous: refused from the header, before a pixel is decoded.
         QTest::newRow("valid PNG of 24000 x 24000") << blankPng({24000, 24000}) << kLargeCover
                                                     << Problem::TooLarge << QSize(24000, 24000);
+        // One pixel a side past 128 MB at 4 bytes a pixel.
+        QTest::newRow("valid PNG of 5793 x 5793") << blankPng({5793, 5793}) << kLargeCover
+                                                  << Problem::TooLarge << QSize(5793, 5793);
         QTest::newRow("PNG header claiming 65535 x 65535") << pngHeaderOnly({65535, 65535}) << kLargeCover
                                                            << Problem::TooLarge << QSize(65535, 65535);
         QTest::newRow("PNG header claiming 2^31-1 x 2^31-1")
@@ -396,6 +399,15 @@ private slots:
         const UserPicture withoutAlpha = vz::decodeUserPicture(encode(opaque, "png"), kLargeCover);
         QCOMPARE(withoutAlpha.image.format(), QImage::Format_RGB32);
         QCOMPARE(withoutAlpha.image, opaque);
+    }
+
+    // The largest PNG within the limit is decoded whole, then scaled.
+    void pngAtTheLimitDecoded()
+    {
+        const UserPicture picture = vz::decodeUserPicture(blankPng({5792, 5792}), kLargeCover);
+        QCOMPARE(picture.problem, Problem::None);
+        QCOMPARE(picture.image.size(), kLargeCover);
+        QCOMPARE(picture.image.pixel(1280, 1280), qRgb(0, 0, 0));
     }
 
     // A real JPEG of 30000 x 30000 pixels (3.6 GB decoded whole) comes out
