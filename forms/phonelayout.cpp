@@ -254,6 +254,7 @@ void PhoneLayout::fitScreen(const QRect &area)
             fitInfoWindow(window, next != Arrangement::Desktop);
     }
     m_form->setUpdatesEnabled(true);
+    emit arranged();
 }
 
 void PhoneLayout::arrange(Arrangement arrangement)
@@ -540,6 +541,7 @@ void PhoneLayout::placeScene()
     const QPoint origin(box.width() / 2, box.height() / 2 - 80);
     m_paintBox->setGeometry(QRect(corner - origin, box));
     m_paintBox->setPictureScale(scale, QRect(origin, scene));
+    emit arranged();
 }
 
 bool PhoneLayout::eventFilter(QObject *watched, QEvent *event)

@@ -72,6 +72,11 @@ public:
     // phone arrangement; empty on the desktop.
     QRect sceneArea() const;
 
+signals:
+    // The windows stand in a new arrangement, or the scene has moved within
+    // the picture: whatever lies over the picture follows from here.
+    void arranged();
+
 private:
     struct Saved
     {

@@ -1,6 +1,7 @@
 #include "screenfollower.h"
 
 #include "phonelayout.h"
+#include "userview.h"
 #include "Unit1.h"
 
 #include "toolkit/pagesignals.h"
@@ -45,6 +46,8 @@ void followScreen(TForm1 *form, QWidget *about, QWidget *help)
 {
     new RunningWatch(form->findChild<QWidget *>(QStringLiteral("BitBtn2")), form);
     auto *layout = new PhoneLayout(form, about, help);
+    // Before the first arrangement, which the page hears of.
+    offerUserViewToPage(form, layout);
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
