@@ -110,7 +110,9 @@ function source() {
     return view.camera === 'on' ? 'camera' : view.shown;
 }
 
+// <html data-view-source> says the same to whoever reads the page.
 function changed() {
+    root.dataset.viewSource = source();
     if (view.program) {
         try {
             view.program.vizmoraSetViewState(source(), view.cameras);

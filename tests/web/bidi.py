@@ -24,7 +24,7 @@ class Browser:
     # Its console reaches the driver through the protocol.
     console_script = None
 
-    def __init__(self, width=1280, height=1024, executable="firefox-esr"):
+    def __init__(self, width=1280, height=1024, executable="firefox-esr", preferences=None):
         self.profile = tempfile.mkdtemp(prefix="vizmora-firefox-")
         self.console = []
         self.socket = None
@@ -36,7 +36,8 @@ class Browser:
                                 ("datareporting.policy.dataSubmissionEnabled", False),
                                 ("toolkit.telemetry.reportingpolicy.firstRun", False),
                                 ("network.captive-portal-service.enabled", False),
-                                ("network.connectivity-service.enabled", False)):
+                                ("network.connectivity-service.enabled", False),
+                                *(preferences or {}).items()):
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
         self.process = subprocess.Popen(

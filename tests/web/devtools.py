@@ -27,7 +27,7 @@ class Browser:
     # Its console reaches the driver through the protocol.
     console_script = None
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="vizmora-chromium-")
         # The machine's network is closed: no background connections, no
         # updates, no first-run pages.
@@ -36,7 +36,7 @@ class Browser:
              "--no-first-run", "--disable-background-networking", "--disable-component-update",
              "--disable-sync", "--hide-scrollbars", "--mute-audio",
              f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
-             "--remote-debugging-port=0", "about:blank"],
+             "--remote-debugging-port=0", *arguments, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + 30
@@ -52,6 +52,9 @@ class Browser:
         self.ids = itertools.count(1)
         self.console = []
         self.snapshot_chunks = []
+        # Events a test asks to keep (method names), as they arrive.
+        self.watched = set()
+        self.events = []
         self.send("Runtime.enable")
         self.send("Page.enable")
 
@@ -75,6 +78,8 @@ class Browser:
                                              for a in message["params"]["args"]))
             elif message.get("method") == "HeapProfiler.addHeapSnapshotChunk":
                 self.snapshot_chunks.append(message["params"]["chunk"])
+            elif message.get("method") in self.watched:
+                self.events.append(message)
             elif message.get("method") == "Runtime.exceptionThrown":
                 self.console.append("exception: " + json.dumps(message["params"]["exceptionDetails"])[:500])
             if message.get("id") == ident:
