@@ -479,6 +479,7 @@ def check_camera(view, files, url, server):
     wait_for("the program again, with its controls", lambda: view.main() and view.rect("view-camera"), 60)
 
     check_private(view, server, files)
+    check_phone_camera(view, url, files)
 
     step("chromium: the page left while the camera runs")
     camera_on(view, photograph, "Camera, then the page left")
@@ -569,6 +570,88 @@ def run_desktop(site, shots, files):
         server.stop()
 
 
+def open_phone(view, url, width, height, ratio):
+    """The page opened at a phone's size with touch, the warning dismissed:
+    the program's phone arrangement, without the page's own controls.
+    Answers the program's controls (their accessible elements) and its
+    picture area."""
+    view.page.touch = True
+    view.page.emulate(width, height, ratio, mobile=True)
+    view.page.open(url)
+    if view.rect("view"):
+        raise Failure("the page's own controls show in the phone arrangement")
+    test_mobile.enable_screen_reader(view.page)
+    found = test_mobile.controls(view.page, "phone")
+    return found, test_mobile.picture_area(found, width, height)
+
+
+class PhoneMenu:
+    """The program's menu opened by a tap on its control, and an entry
+    tapped where it is painted: where its accessible element lay when the
+    menu first opened (Qt does not make the elements of these entries again
+    when the menu opens again; Photograph, shown only over something else,
+    comes next below Camera), and the menu painted there."""
+
+    def __init__(self, view, found, width):
+        self.view, self.found, self.width = view, found, width
+        self.places = {}
+
+    def __call__(self, name):
+        view, browser = self.view, self.view.browser
+        shown = len(view.page.windows())
+        closed = browser.screenshot()
+        view.page.press(*test_mobile.middle(self.found["Menu"]))
+        wait_for("the menu", lambda: len(view.page.windows()) > shown, 5)
+        if not self.places:
+            for label in ("Your photo", "Camera"):
+                self.places[label] = wait_for(f"the menu's entry '{label}'",
+                                              lambda: menu_entry(browser, label), 5)
+            (x, photo), (_, camera) = self.places["Your photo"], self.places["Camera"]
+            self.places["Photograph"] = (x, camera + camera - photo)
+        x, y = self.places[name]
+        painted = browser.screenshot(x - 40, y - 8, 80, 16)
+        r = closed.width / self.width
+        closed = closed.crop((round((x - 40) * r), round((y - 8) * r), round((x + 40) * r), round((y + 8) * r)))
+        if not ImageChops.difference(painted.resize(closed.size), closed).getbbox():
+            raise Failure(f"the menu's entry '{name}' is not painted at {x:.0f},{y:.0f}")
+        view.page.press(x, y)
+
+
+def check_phone_camera(view, url, files):
+    """At a phone's size with touch, the camera from the program's menu, the
+    program's own Switch camera, and a photo from the menu ending it; then
+    the camera again and the menu's Photograph."""
+    step("chromium: at a phone's size, the camera from the program's menu")
+    browser = view.browser
+    width, height = 390, 844
+    found, area = open_phone(view, url, width, height, 2)
+    entry = PhoneMenu(view, found, width)
+    photograph = view.picture_image(area)
+    entry("Camera")
+    wait_for("the camera in the phone's picture area", lambda: not view.shows(photograph, area)
+             and browser.evaluate(LIVE_TRACKS) == 1, 10)
+    switch = wait_for("the program's Switch camera", lambda: browser.evaluate(
+        test_mobile.ACCESSIBLE_CONTROLS).get("Switch camera"), 5)
+    if switch["w"] < TARGET or switch["h"] < TARGET:
+        raise Failure(f"the program's Switch camera is {switch['w']:.0f} x {switch['h']:.0f}")
+    tracks = browser.evaluate(TRACKS)
+    view.page.press(*test_mobile.middle(switch))
+    wait_for("the other camera, from the program's Switch camera", lambda: browser.evaluate(
+        f"{TRACKS} === {tracks + 1} && {LIVE_TRACKS} === 1"), 5)
+    view.save("phone-camera")
+    choose(view, files["photo.png"], press=lambda: entry("Your photo"))
+    all_ended(view, "the phone: a photo from the menu")
+    wait_for("the phone: the photo", lambda: view.shows(YELLOW, area), 5)
+    entry("Camera")
+    wait_for("the phone: the camera again", lambda: browser.evaluate(LIVE_TRACKS) == 1
+             and not view.shows(YELLOW, area), 10)
+    entry("Photograph")
+    all_ended(view, "the phone: the menu's Photograph")
+    wait_for("the phone: the photograph", lambda: view.shows(photograph, area), 5)
+    view.page.touch = False
+    view.page.emulate(*DESKTOP, 1, mobile=False)
+
+
 def run_phone(site, shots, files):
     """The camera denied, at a phone's size with touch: the program's menu
     entries tapped where they are painted."""
@@ -579,37 +662,11 @@ def run_phone(site, shots, files):
         origin = server.url.rstrip("/")
         browser.send("Browser.setPermission", permission={"name": "camera"}, setting="denied", origin=origin)
         view = View(browser, shots, touch=True)
-        view.page.emulate(width, height, ratio, mobile=True)
         step("chromium, camera denied: the phone arrangement")
-        view.page.open(server.url)
-        if view.rect("view"):
-            raise Failure("the page's own controls show in the phone arrangement")
-        test_mobile.enable_screen_reader(view.page)
-        found = test_mobile.controls(view.page, "phone")
-        area = test_mobile.picture_area(found, width, height)
+        found, area = open_phone(view, server.url, width, height, ratio)
         before = browser.screenshot(*area)
 
-        places = {}
-
-        def entry(name):
-            """The menu opened by a tap, and its entry tapped where it is
-            painted: where its accessible element lay when the menu first
-            opened (Qt does not make them again when the menu opens again),
-            and the menu painted there."""
-            shown = len(view.page.windows())
-            closed = browser.screenshot()
-            view.page.press(*test_mobile.middle(found["Menu"]))
-            wait_for("the menu", lambda: len(view.page.windows()) > shown, 5)
-            if not places:
-                for label in ("Your photo", "Camera"):
-                    places[label] = wait_for(f"the menu's entry '{label}'", lambda: menu_entry(browser, label), 5)
-            x, y = places[name]
-            painted = browser.screenshot(x - 40, y - 8, 80, 16)
-            r = closed.width / width
-            closed = closed.crop((round((x - 40) * r), round((y - 8) * r), round((x + 40) * r), round((y + 8) * r)))
-            if not ImageChops.difference(painted.resize(closed.size), closed).getbbox():
-                raise Failure(f"the menu's entry '{name}' is not painted at {x:.0f},{y:.0f}")
-            view.page.press(x, y)
+        entry = PhoneMenu(view, found, width)
 
         entry("Camera")
         expected = MESSAGES["camera-denied"]
