@@ -17,7 +17,9 @@ photo chosen while the camera starts) leaving no track running. Nothing the
 person brought is fetched, cached, stored or logged. Then with the camera
 denied, at a phone's size with touch: the phone arrangement's own menu
 entries tapped where they are painted, the message a banner inside the safe
-area, a photo from the picker. Then in Firefox through WebDriver BiDi with
+area, a photo from the picker; and with the camera allowed, the camera from
+the menu, the program's own Switch camera, and the menu's photo and
+Photograph ending it. Then in Firefox through WebDriver BiDi with
 its fake media streams: the camera on and off, and one photo.
 
 The tracks are watched by a test-only script that runs before the page's
@@ -662,7 +664,9 @@ def run_phone(site, shots, files):
         origin = server.url.rstrip("/")
         browser.send("Browser.setPermission", permission={"name": "camera"}, setting="denied", origin=origin)
         view = View(browser, shots, touch=True)
-        step("chromium, camera denied: the phone arrangement")
+        step("chromium, camera denied: the phone arrangement, with a notch and a home indicator")
+        inset = {"top": 47, "bottom": 34}
+        browser.send("Emulation.setSafeAreaInsetsOverride", insets=inset)
         found, area = open_phone(view, server.url, width, height, ratio)
         before = browser.screenshot(*area)
 
@@ -672,8 +676,11 @@ def run_phone(site, shots, files):
         expected = MESSAGES["camera-denied"]
         wait_for("the message that the camera is not allowed", lambda: view.message() == expected, 5)
         banner = view.rect("view-message")
-        if banner["y"] < 0 or banner["x"] < 0 or banner["x"] + banner["w"] > width or banner["h"] < TARGET:
-            raise Failure(f"the banner {banner} is not whole on the phone's screen")
+        if banner["y"] < inset["top"] or banner["x"] < 0 or banner["x"] + banner["w"] > width \
+                or banner["y"] + banner["h"] > height - inset["bottom"] or banner["h"] < TARGET:
+            raise Failure(f"the banner {banner} is not whole on the phone's screen inside its safe area {inset}")
+        if banner["y"] > found["Menu"]["y"] + found["Menu"]["h"]:
+            raise Failure(f"the banner {banner} is not over the top of the screen")
         if browser.evaluate(LIVE_TRACKS):
             raise Failure("a track runs with the camera denied")
         view.save("phone-denied")
