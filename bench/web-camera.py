@@ -36,7 +36,7 @@ import devtools  # noqa: E402
 import siteserver  # noqa: E402
 import test_userview  # noqa: E402
 
-from PIL import Image, ImageDraw, ImageFilter  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 SECONDS = 10
 RESOLUTIONS = ((640, 480), (1280, 720))
@@ -98,15 +98,15 @@ HEAP = """[window.vizmoraProgram.vizmoraHeapInUse(), performance.memory ? perfor
 
 
 def photo(path):
-    """A 12-megapixel JPEG with a photo's detail: smooth shapes and grain."""
+    """A 12-megapixel JPEG about as large as a phone's (4.3 MB): shapes and
+    a gradient under grain, which is what makes a photo's file large."""
     image = Image.radial_gradient("L").resize((4000, 3000)).convert("RGB")
     draw = ImageDraw.Draw(image)
     for i in range(40):
         draw.ellipse((i * 97 % 3600, i * 61 % 2600, i * 97 % 3600 + 400, i * 61 % 2600 + 400),
                      fill=(i * 37 % 256, i * 71 % 256, i * 13 % 256))
-    grain = Image.effect_noise((4000, 3000), 24).convert("RGB")
-    image = Image.blend(image.filter(ImageFilter.GaussianBlur(2)), grain, 0.15)
-    image.save(path, "JPEG", quality=88)
+    grain = Image.effect_noise((4000, 3000), 40).convert("RGB")
+    Image.blend(image, grain, 0.3).save(path, "JPEG", quality=88)
     return os.path.getsize(path)
 
 

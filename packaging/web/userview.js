@@ -157,6 +157,9 @@ function stopStream() {
             track.stop();
     }
     video.srcObject = null;
+    // The frame canvas's pixels are let go with the camera.
+    if (frameCanvas)
+        frameCanvas.width = frameCanvas.height = 0;
 }
 
 // Every way out of the camera: the stream stopped, and the photograph back
