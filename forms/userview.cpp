@@ -5,6 +5,8 @@
 
 #include "toolkit/paintbox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +34,12 @@ QRectF cropToFill(QSizeF whole, QSizeF target)
                   part);
 }
 
+// Rounded up: at a fractional density, a picture of this size covers every
+// device pixel the widget has.
 QSize deviceSize(const QWidget *widget)
 {
-    return (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize();
+    const QSizeF size = QSizeF(widget->size()) * widget->devicePixelRatio();
+    return QSize(int(std::ceil(size.width() - 1e-9)), int(std::ceil(size.height() - 1e-9)));
 }
 
 // A round control over the picture with a symbol of two arrows turning into
@@ -86,6 +92,14 @@ protected:
     }
 };
 
+// A screen reader reads the view as a picture, as it reads the photograph.
+QAccessibleInterface *accessibleView(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("UserView") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 UserView::UserView(TForm1 *form, PhoneLayout *layout)
@@ -96,7 +110,13 @@ UserView::UserView(TForm1 *form, PhoneLayout *layout)
     , m_paintBox(form->findChild<vz::TPaintBox *>(QStringLiteral("PaintBox1")))
 {
     Q_ASSERT(m_pictureArea && m_paintBox);
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleView);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("UserView"));
+    m_photographHint = m_paintBox->toolTip();
     // Every pixel is painted: nothing beneath needs to be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -221,7 +241,7 @@ QSize UserView::pictureCover() const
 {
     // The phone arrangements fill the screen, turned either way: a picture
     // covering the screen's longer side both ways fills every one.
-    const qreal density = devicePixelRatioF();
+    const qreal density = devicePixelRatio();
     QSize largest = deviceSize(m_pictureArea);
     if (const QScreen *shown = screen()) {
         largest = largest.expandedTo((QSizeF(shown->availableGeometry().size()) * density).toSize());
@@ -295,6 +315,7 @@ void UserView::showPhotograph()
 {
     m_source = Source::Photograph;
     hide();
+    m_paintBox->setToolTip(m_photographHint);
     m_picture = QImage();
     m_pictureCopy = QImage();
     m_frame = QImage();
@@ -305,7 +326,11 @@ void UserView::showPhotograph()
 void UserView::showAs(Source source)
 {
     m_source = source;
-    setAccessibleName(source == Source::Camera ? tr("Camera") : tr("Your photo"));
+    setAccessibleName(source == Source::Camera ? tr("Your camera's picture")
+                                               : tr("Your own photo"));
+    // The aura's hint names the place of the photograph, which no longer
+    // shows.
+    m_paintBox->setToolTip(tr("Start simulation."));
     setGeometry(m_pictureArea->rect());
     stackUnder(m_paintBox);
     show();
@@ -339,7 +364,7 @@ void UserView::paintEvent(QPaintEvent *)
     const QSize target = deviceSize(this);
     if (target.isEmpty())
         return;
-    const qreal density = devicePixelRatioF();
+    const qreal density = devicePixelRatio();
     QPainter painter(this);
     // Drawn whole: the painter is clipped to what is repainted, and copies
     // only that.

@@ -109,6 +109,7 @@ private:
     PhoneLayout *m_layout;
     QWidget *m_pictureArea;
     vz::TPaintBox *m_paintBox;
+    QString m_photographHint;
     Source m_source = Source::Photograph;
     State m_state = State::Photograph;
     int m_cameras = 0;

@@ -6,9 +6,12 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace vz {
 
@@ -44,6 +47,28 @@ public:
         return has(at, text.size()) && m_bytes.sliced(at, text.size()) == text;
     }
     QByteArrayView view(qsizetype at, qsizetype count) const { return m_bytes.sliced(at, count); }
+
+    // Where the JPEG marker after entropy-coded data starts at or after
+    // `at`: the first 0xFF not followed by a stuffed zero, a restart marker
+    // or another 0xFF; the end if there is none.
+    qsizetype nextMarker(qsizetype at) const
+    {
+        const char *const begin = m_bytes.data();
+        const char *const end = begin + m_bytes.size();
+        const char *p = begin + std::min(at, m_bytes.size());
+        while (true) {
+            p = static_cast<const char *>(std::memchr(p, 0xff, size_t(end - p)));
+            if (!p || p + 1 == end)
+                return m_bytes.size();
+            const auto next = quint8(p[1]);
+            if (next == 0x00 || (next >= 0xd0 && next <= 0xd7))
+                p += 2;
+            else if (next == 0xff)
+                p += 1;
+            else
+                return p - begin;
+        }
+    }
 
 private:
     std::optional<quint32> read(qsizetype at, int count, bool bigEndian) const
@@ -174,41 +199,102 @@ std::optional<PngHeader> pngHeader(const Bytes &b)
 }
 
 // Every chunk whole, with its checksum, up to the end chunk: a file cut
-// short or with a changed byte is damaged, whichever chunk it hit.
-bool pngComplete(const Bytes &b)
+// short or with a changed byte is damaged, whichever chunk it hit. Gives
+// the file with only the chunks that make up the picture (header, palette,
+// transparency, data, end), so that Qt never inflates compressed text or
+// colour profiles, which only a browser would honour.
+std::optional<QByteArray> pngCore(const Bytes &b)
 {
+    QByteArray core;
+    core.reserve(b.size());
+    core.append(b.view(0, 8));
     qsizetype at = 8;
     bool sawData = false;
     while (true) {
         const auto length = b.be32(at);
         if (!length || *length > 0x7fffffffu || !b.has(at + 8, qsizetype(*length) + 4))
-            return false;
+            return std::nullopt;
+        const qsizetype whole = 12 + qsizetype(*length);
         const QByteArrayView type = b.view(at + 4, 4);
         if (b.be32(at + 8 + *length) != crc32(b.view(at + 4, qsizetype(*length) + 4)))
-            return false;
+            return std::nullopt;
+        const bool critical = !(quint8(type[0]) & 0x20);
         if (type == "IDAT")
             sawData = true;
-        if (type == "IEND")
-            return sawData;
-        at += 12 + qsizetype(*length);
+        if (critical || type == "tRNS")
+            core.append(b.view(at, whole));
+        if (type == "IEND") {
+            if (!sawData)
+                return std::nullopt;
+            return core;
+        }
+        at += whole;
     }
 }
 
 // --- JPEG --------------------------------------------------------------
 
+struct JpegComponent {
+    int horizontal = 1; // sampling factors, 1 to 4
+    int vertical = 1;
+};
+
 struct JpegLayout {
     QSize stored;          // as the frame header gives it
+    quint32 frame = 0;     // its marker: baseline, progressive, lossless...
+    std::vector<JpegComponent> components;
+    int scans = 0;
     int orientation = 1;   // EXIF, 1 to 8
     bool complete = false; // every segment whole, up to the end marker
 };
+
+bool isLossless(quint32 frame)
+{
+    return frame == 0xc3 || frame == 0xc7 || frame == 0xcb || frame == 0xcf;
+}
+
+bool isProgressive(quint32 frame)
+{
+    return frame == 0xc2 || frame == 0xc6 || frame == 0xca || frame == 0xce;
+}
+
+// The bytes libjpeg holds for the DCT coefficients of the whole picture
+// when it is progressive or its data comes in more than one scan: 64
+// coefficients of 2 bytes for every 8 x 8 block of every component, whatever
+// the scale of the output. Zero for a single sequential scan, which libjpeg
+// decodes a row of blocks at a time.
+qint64 jpegCoefficientBytes(const JpegLayout &layout)
+{
+    if ((layout.scans <= 1 && !isProgressive(layout.frame)) || layout.components.empty())
+        return 0;
+    int maxH = 1;
+    int maxV = 1;
+    for (const JpegComponent &c : layout.components) {
+        maxH = std::max(maxH, c.horizontal);
+        maxV = std::max(maxV, c.vertical);
+    }
+    qint64 bytes = 0;
+    for (const JpegComponent &c : layout.components) {
+        // Rounded up to whole blocks, and once more to whole sampling units.
+        const qint64 columns = (qint64(layout.stored.width()) * c.horizontal + 8 * maxH - 1) / (8 * maxH)
+            + c.horizontal;
+        const qint64 rows = (qint64(layout.stored.height()) * c.vertical + 8 * maxV - 1) / (8 * maxV)
+            + c.vertical;
+        bytes += columns * rows * 128;
+    }
+    return bytes;
+}
 
 bool isStartOfFrame(quint32 marker)
 {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-// The orientation tag of the first directory of an APP1 "Exif" segment's
-// TIFF structure, which starts at `tiff` and has `length` bytes.
+// The orientation tag of an APP1 "Exif" segment's TIFF structure, which
+// starts at `tiff` and has `length` bytes; 1 when there is none or it is
+// malformed. Read as Qt's JPEG reader reads it, which applies it: the first
+// tag found in the chain of directories (ten at the most, each after the
+// last), one SHORT value from 1 to 8.
 int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
 {
     if (length < 8 || !b.has(tiff, length))
@@ -223,24 +309,31 @@ int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
         return 1;
     if (t.u16(2, bigEndian) != 42u)
         return 1;
-    const auto directory = t.u32(4, bigEndian);
-    if (!directory)
-        return 1;
-    const auto count = t.u16(*directory, bigEndian);
-    if (!count)
-        return 1;
-    for (quint32 i = 0; i < *count; ++i) {
-        const qsizetype entry = qsizetype(*directory) + 2 + qsizetype(i) * 12;
-        const auto tag = t.u16(entry, bigEndian);
-        if (!tag)
+    qsizetype directory = qsizetype(t.u32(4, bigEndian).value_or(0));
+    qsizetype position = 8;
+    for (int n = 0; n < 10; ++n) {
+        if (directory < position)
             return 1;
-        if (*tag != 0x0112)
-            continue;
-        // SHORT, one value, held in the entry's first two value bytes.
-        if (t.u16(entry + 2, bigEndian) != 3u)
+        const auto count = t.u16(directory, bigEndian);
+        if (!count)
             return 1;
-        const auto value = t.u16(entry + 8, bigEndian);
-        return value && *value >= 1 && *value <= 8 ? int(*value) : 1;
+        for (quint32 i = 0; i < *count; ++i) {
+            const qsizetype entry = directory + 2 + qsizetype(i) * 12;
+            const auto tag = t.u16(entry, bigEndian);
+            const auto type = t.u16(entry + 2, bigEndian);
+            const auto values = t.u32(entry + 4, bigEndian);
+            const auto value = t.u16(entry + 8, bigEndian);
+            if (!tag || !type || !values || !value)
+                return 1;
+            if (*tag == 0x0112)
+                return *values == 1 && *type == 3 && *value >= 1 && *value <= 8 ? int(*value) : 1;
+        }
+        position = directory + 2 + qsizetype(*count) * 12;
+        const auto next = t.u32(position, bigEndian);
+        if (!next || *next == 0)
+            return 1;
+        position += 4;
+        directory = qsizetype(*next);
     }
     return 1;
 }
@@ -248,28 +341,14 @@ int exifOrientation(const Bytes &b, qsizetype tiff, qsizetype length)
 // Walks the markers from the start to the end marker. Past a start of scan
 // the entropy-coded data is skipped to the next marker that is not a
 // stuffed byte or a restart, so progressive files with many scans are
-// followed to their end as well.
-JpegLayout jpegLayout(const Bytes &b)
+// followed to their end as well. With `headersOnly` the walk ends at the
+// first scan, where Qt stops reading markers too.
+JpegLayout jpegLayout(const Bytes &b, bool headersOnly = false)
 {
     JpegLayout layout;
+    bool sawApp1 = false;
     qsizetype at = 2;
-    bool inScan = false;
     while (at < b.size()) {
-        if (inScan) {
-            // Look for 0xFF followed by a real marker.
-            if (*b.u8(at) != 0xff) {
-                ++at;
-                continue;
-            }
-            const auto next = b.u8(at + 1);
-            if (!next)
-                break;
-            if (*next == 0x00 || (*next >= 0xd0 && *next <= 0xd7) || *next == 0xff) {
-                at += *next == 0xff ? 1 : 2;
-                continue;
-            }
-            inScan = false;
-        }
         if (*b.u8(at) != 0xff)
             break; // garbage where a marker belongs
         // Any number of fill bytes may stand before a marker.
@@ -288,18 +367,38 @@ JpegLayout jpegLayout(const Bytes &b)
         const auto length = b.be16(at);
         if (!length || *length < 2 || !b.has(at, *length))
             break;
-        if (isStartOfFrame(*marker) && !layout.stored.isValid()) {
+        if (isStartOfFrame(*marker) && layout.frame == 0) {
+            // The first frame header is the picture's; one without a size
+            // (left to a later DNL marker, which libjpeg does not read) or
+            // cut short ends the walk.
+            layout.frame = *marker;
             const auto height = b.be16(at + 3);
             const auto width = b.be16(at + 5);
-            if (height && width)
-                layout.stored = sizeOf(*width, *height);
-        } else if (*marker == 0xe1 && b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6))
-                   && layout.orientation == 1) {
-            layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
-        } else if (*marker == 0xda) {
-            inScan = true;
+            const auto count = b.u8(at + 7);
+            if (!height || !width || !count || *count == 0 || !b.has(at + 8, qsizetype(*count) * 3))
+                break;
+            layout.stored = sizeOf(*width, *height);
+            if (!layout.stored.isValid())
+                break;
+            for (quint32 i = 0; i < *count; ++i) {
+                const quint32 sampling = *b.u8(at + 8 + qsizetype(i) * 3 + 1);
+                layout.components.push_back({std::clamp(int(sampling >> 4), 1, 4),
+                                             std::clamp(int(sampling & 15), 1, 4)});
+            }
+        } else if (*marker == 0xe1 && !sawApp1) {
+            // Only the first APP1 segment counts, as in Qt.
+            sawApp1 = true;
+            if (b.startsWith(at + 2, QByteArrayView("Exif\0\0", 6)))
+                layout.orientation = exifOrientation(b, at + 8, qsizetype(*length) - 8);
         }
         at += *length;
+        if (*marker == 0xda) {
+            // A scan before any frame header: nothing to decode it by.
+            if (headersOnly || layout.frame == 0)
+                break;
+            ++layout.scans;
+            at = b.nextMarker(at);
+        }
     }
     return layout;
 }
@@ -392,9 +491,11 @@ QSize coveringSize(QSize size, QSize cover)
     return QSize(int(std::clamp<qint64>(tw, 1, w)), int(std::clamp<qint64>(th, 1, h)));
 }
 
-qint64 bytesOf(QSize size, int bytesPerPixel)
+// Whether `size` pixels of `bytesPerPixel` each exceed the limit; sides up
+// to 2^31 - 1 cannot overflow the product.
+bool overLimit(QSize size, int bytesPerPixel)
 {
-    return qint64(size.width()) * qint64(size.height()) * bytesPerPixel;
+    return qint64(size.width()) * qint64(size.height()) > kMaxDecodedBytes / bytesPerPixel;
 }
 
 // The size at which Qt's JPEG reader has libjpeg decode a picture of `stored`
@@ -432,41 +533,104 @@ QImage drawable(QImage image)
 
 bool jpegReadable()
 {
+    // The browser build links the JPEG plugin statically; a build without
+    // it still reads PNG and leaves JPEG to the browser.
     static const bool readable = QImageReader::supportedImageFormats().contains("jpeg");
     return readable;
 }
 
-// Reads the picture with Qt's reader of `format` only (no guessing from the
-// content, so a GIF never reaches the GIF plugin), EXIF orientation applied,
-// asked for `scaled` in the file's own orientation when valid.
-QImage readWithQt(QByteArrayView bytes, const char *format, QSize scaled)
+// Qt's own refusal to allocate a decoded picture beyond a limit is a second
+// guard behind the sizes checked from the headers. The limit is the
+// process's, for every reader: it is lowered to ours, never raised, and the
+// program's own pictures are all far below it.
+void limitQtAllocations()
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    // At or above 50 Qt's JPEG reader uses the accurate DCT, fancy
-    // upsampling and a smooth final scaling.
-    reader.setQuality(90);
-    // Qt's own refusal, in whole megabytes, as a second guard behind the
-    // sizes checked from the header.
-    reader.setAllocationLimit(int(kMaxDecodedBytes / (1024 * 1024)));
-    if (scaled.isValid())
-        reader.setScaledSize(scaled);
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    constexpr int megabytes = int(kMaxDecodedBytes / (1024 * 1024));
+    const int current = QImageReader::allocationLimit();
+    if (current == 0 || current > megabytes)
+        QImageReader::setAllocationLimit(megabytes);
 }
+
+// A reader of `format` only: no guessing from the content, so that a GIF,
+// say, never reaches Qt's GIF plugin. EXIF orientation is applied after
+// reading, so a scaled size is asked for in the file's own orientation.
+class Reader
+{
+public:
+    Reader(QByteArrayView bytes, const char *format)
+        : m_data(QByteArray::fromRawData(bytes.data(), bytes.size())), m_buffer(&m_data)
+    {
+        limitQtAllocations();
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        m_reader.setAutoDetectImageFormat(false);
+        m_reader.setDecideFormatFromContent(false);
+        m_reader.setAutoTransform(true);
+        // At 50 or above Qt's JPEG reader decodes with the accurate DCT and
+        // fancy upsampling and finishes a scaled read with smooth scaling.
+        m_reader.setQuality(90);
+    }
+
+    QImageReader &operator*() { return m_reader; }
+    QImageReader *operator->() { return &m_reader; }
+
+private:
+    QByteArray m_data;
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+// libjpeg fills the blocks that a scan's data does not reach with grey, and
+// Qt reports success; all that tells of it is libjpeg's warning, which Qt's
+// reader passes to its log. While a JPEG is read this watches the log for
+// it, and passes every message on as before. (A file cut short is refused
+// before, from its markers; this catches data that ends early inside a file
+// whose markers are whole. With Qt's JPEG warnings switched off by logging
+// rules it sees nothing.)
+class PrematureEndWatch
+{
+public:
+    PrematureEndWatch()
+    {
+        s_seen = false;
+        s_previous = qInstallMessageHandler(&PrematureEndWatch::handle);
+    }
+    ~PrematureEndWatch() { qInstallMessageHandler(s_previous); }
+    PrematureEndWatch(const PrematureEndWatch &) = delete;
+    PrematureEndWatch &operator=(const PrematureEndWatch &) = delete;
+
+    bool seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // "Premature end of JPEG file", "Corrupt JPEG data: premature end of
+        // data segment".
+        if (type == QtWarningMsg && context.category && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0
+            && message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+            s_seen = true;
+        if (const QtMessageHandler previous = s_previous)
+            previous(type, context, message);
+    }
+
+    static inline std::atomic<QtMessageHandler> s_previous = nullptr;
+    static inline std::atomic<bool> s_seen = false;
+};
 
 UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSize)
 {
     if (image.isNull())
         return failed(UserPicture::Problem::Damaged, stored);
-    const QSize target = coveringSize(image.size(), cover);
+    // The formats the program draws are scaled before they are converted,
+    // so that the conversion copies the smaller picture; any other (grey,
+    // palette, 16 bits a sample, CMYK) is converted first, so that smooth
+    // scaling meets only what it handles best.
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        image = drawable(std::move(image));
+    const QSize target = cover.isValid() ? coveringSize(image.size(), cover) : image.size();
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     UserPicture result;
@@ -476,7 +640,7 @@ UserPicture finish(QImage image, QSize stored, QSize cover, QSize readerScaledSi
     return result;
 }
 
-UserPicture decodePng(const Bytes &b, QByteArrayView bytes, QSize cover)
+UserPicture decodePng(const Bytes &b, QSize cover)
 {
     const auto header = pngHeader(b);
     if (!header)
@@ -484,11 +648,17 @@ UserPicture decodePng(const Bytes &b, QByteArrayView bytes, QSize cover)
     // Sixteen bits a sample decode to 8 bytes a pixel in Qt, the rest to 4
     // or less; PNG has no scaled decoding, so the whole picture must fit.
     const int bytesPerPixel = header->bitDepth == 16 ? 8 : 4;
-    if (bytesOf(header->size, bytesPerPixel) > kMaxDecodedBytes)
+    if (overLimit(header->size, bytesPerPixel))
         return failed(UserPicture::Problem::TooLarge, header->size);
-    if (!pngComplete(b))
+    const auto core = pngCore(b);
+    if (!core)
         return failed(UserPicture::Problem::Damaged, header->size);
-    return finish(readWithQt(bytes, "png", {}), header->size, cover, {});
+    Reader reader(*core, "png");
+    // Qt keeps the rows read before libpng's error, and says it failed.
+    QImage image;
+    if (!reader->read(&image))
+        return failed(UserPicture::Problem::Damaged, header->size);
+    return finish(std::move(image), header->size, cover, {});
 }
 
 UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
@@ -496,8 +666,18 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     const JpegLayout layout = jpegLayout(b);
     if (!layout.stored.isValid())
         return failed(UserPicture::Problem::Damaged);
-    const bool swapped = swapsSides(layout.orientation);
-    const QSize upright = swapped ? layout.stored.transposed() : layout.stored;
+    const QSize upright = swapsSides(layout.orientation) ? layout.stored.transposed() : layout.stored;
+    const QSize target = cover.isValid() ? coveringSize(upright, cover) : upright;
+    QSize scaled = swapsSides(layout.orientation) ? target.transposed() : target;
+    if (scaled == layout.stored)
+        scaled = QSize();
+    // Lossless files are not decoded scaled. Beside the decoded picture, a
+    // file of many scans holds its coefficients.
+    const QSize decoded = isLossless(layout.frame) ? layout.stored : jpegDecodedSize(layout.stored, scaled);
+    const qint64 coefficients = jpegCoefficientBytes(layout);
+    if (coefficients > kMaxDecodedBytes || overLimit(decoded, 4)
+        || qint64(decoded.width()) * decoded.height() * 4 + coefficients > kMaxDecodedBytes)
+        return failed(UserPicture::Problem::TooLarge, upright);
     // libjpeg fills a cut-off picture with grey and Qt reports success, so a
     // file that does not reach its end marker is refused before decoding.
     if (!layout.complete)
@@ -505,13 +685,34 @@ UserPicture decodeJpeg(const Bytes &b, QByteArrayView bytes, QSize cover)
     if (!jpegReadable())
         return failed(UserPicture::Problem::UnsupportedFormat, upright);
 
-    const QSize target = coveringSize(upright, cover);
-    QSize scaled = swapped ? target.transposed() : target;
-    if (scaled == layout.stored)
-        scaled = QSize();
-    if (bytesOf(jpegDecodedSize(layout.stored, scaled), 4) > kMaxDecodedBytes)
-        return failed(UserPicture::Problem::TooLarge, upright);
-    return finish(readWithQt(bytes, "jpeg", scaled), upright, cover, scaled);
+    Reader reader(bytes, "jpeg");
+    if (reader->size() != layout.stored)
+        return failed(UserPicture::Problem::Damaged, upright);
+    // Qt applies the orientation it reads itself. Should it read another
+    // than ours from a malformed EXIF segment, its own is the one that
+    // counts, for the size asked for and the size told.
+    const bool qtSwaps = reader->transformation() & QImageIOHandler::TransformationRotate90;
+    QSize shown = upright;
+    if (qtSwaps != swapsSides(layout.orientation)) {
+        shown = upright.transposed();
+        const QSize qtTarget = cover.isValid() ? coveringSize(shown, cover) : shown;
+        scaled = qtSwaps ? qtTarget.transposed() : qtTarget;
+        if (scaled == layout.stored)
+            scaled = QSize();
+    }
+    if (scaled.isValid())
+        reader->setScaledSize(scaled);
+    QImage image;
+    bool endedEarly;
+    {
+        const PrematureEndWatch watch;
+        if (!reader->read(&image))
+            return failed(UserPicture::Problem::Damaged, shown);
+        endedEarly = watch.seen();
+    }
+    if (endedEarly)
+        return failed(UserPicture::Problem::Damaged, shown);
+    return finish(std::move(image), shown, cover, scaled);
 }
 
 } // namespace
@@ -523,7 +724,7 @@ UserPicture decodeUserPicture(QByteArrayView bytes, QSize cover)
     const Bytes b(bytes);
     switch (kindOf(b)) {
     case Kind::Png:
-        return decodePng(b, bytes, cover);
+        return decodePng(b, cover);
     case Kind::Jpeg:
         return decodeJpeg(b, bytes, cover);
     case Kind::Unknown:
@@ -548,7 +749,7 @@ QSize userPictureDimensions(QByteArrayView bytes)
         return header ? header->size : QSize();
     }
     case Kind::Jpeg: {
-        const JpegLayout layout = jpegLayout(b);
+        const JpegLayout layout = jpegLayout(b, true);
         return swapsSides(layout.orientation) ? layout.stored.transposed() : layout.stored;
     }
     case Kind::WebP:

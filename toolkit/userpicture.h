@@ -36,6 +36,7 @@ struct UserPicture {
 // limit is TooLarge, never decoded at full size. UnsupportedFormat: a picture format this decoder
 // does not read but recognises by its signature (WebP, GIF, BMP, AVIF, HEIC/HEIF, TIFF, ICO): the
 // page then tries the browser's own decoder. NotAPicture: no picture signature at all.
+// An invalid `cover` (QSize()) keeps the picture's full size, within the same limit.
 UserPicture decodeUserPicture(QByteArrayView bytes, QSize cover);
 
 // The dimensions a picture's header gives (after EXIF orientation for JPEG), without decoding it;

@@ -209,7 +209,12 @@ private slots:
         QTest::newRow("phone landscape") << QSize(844, 390);
     }
 
-    void initTestCase() { quietRepeatedQtWarnings(); }
+    void initTestCase()
+    {
+        quietRepeatedQtWarnings();
+        // The desktop program's own window, as start-up made it: no view.
+        QVERIFY(Form1 && !Form1->findChild<UserView *>());
+    }
     void init() { makeWindow(); }
     void cleanup()
     {
@@ -249,6 +254,38 @@ private slots:
             QVERIFY(handIn(positionPicture(other)));
             checkFilledBy(other);
         }
+    }
+
+    // A new frame repaints the picture area, with the aura over it, and
+    // nothing else of the window.
+    void framesRepaintOnlyThePicture()
+    {
+        struct Paints : QObject
+        {
+            QHash<QObject *, int> count;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                count[watched] += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        const QList<QWidget *> others = {widget("BitBtn1"), widget("Label1"), widget("SpinEdit1"),
+                                         widget("RadioButton1")};
+        QWidget *aura = widget("PaintBox1");
+        for (QWidget *watched : others + QList<QWidget *>{view, aura})
+            watched->installEventFilter(&paints);
+        control<QAbstractButton>(form.get(), "BitBtn1")->click();
+        QVERIFY(handIn(cameraPicture(view->cameraSize(), 1)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        paints.count.clear();
+        for (quint32 frame = 0; frame < 5; ++frame) {
+            QVERIFY(handIn(cameraPicture(view->cameraSize(), frame)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }
+        QCOMPARE(paints.count.value(view), 5);
+        QCOMPARE(paints.count.value(aura), 5);
+        for (QWidget *other : others)
+            QVERIFY2(paints.count.value(other) == 0, qPrintable(other->objectName() + " repainted"));
     }
 
     // The aura over a picture and over the camera is drawn whole, cycling
@@ -312,11 +349,15 @@ private slots:
     void photographComesBack()
     {
         const QImage idle = shown();
+        auto *aura = widget("PaintBox1");
+        const QString hint = aura->toolTip();
         view->showPicture(positionPicture(QSize(800, 600)));
         QVERIFY(largestDifference(shown(), idle) > 0);
+        QVERIFY2(!aura->toolTip().contains("Beach"), "the hint names the photograph's place");
         view->showPhotograph();
         QVERIFY(!view->isVisible());
         QCOMPARE(largestDifference(shown(), idle), 0);
+        QCOMPARE(aura->toolTip(), hint);
 
         control<QAbstractButton>(form.get(), "BitBtn1")->click();
         form->FrameCounter = 4;
@@ -368,6 +409,13 @@ private slots:
         }
         if (!(onPhone && phone()))
             return;
+        // A picture area hardly wider than the scene has no corner free of
+        // it: no control rather than one over the aura.
+        layout->fitScreen(screenArea(QSize(560, 360)));
+        QToolButton *button = view->switchCameraButton();
+        QVERIFY(!button->isVisible() || !placeOf(button).intersects(layout->sceneArea()));
+        layout->fitScreen(screenArea(screen()));
+        checkSwitchCamera(true);
         QSignalSpy requests(view, &UserView::requested);
         QTest::mouseClick(view->switchCameraButton(), Qt::LeftButton);
         QCOMPARE(requests.size(), 1);
@@ -428,6 +476,8 @@ private slots:
         QSignalSpy requests(view, &UserView::requested);
         menu->popup(form->mapToGlobal(QPoint(10, 10)));
         QTRY_VERIFY(menu->isVisible());
+        for (QAction *action : {photo, camera})
+            QVERIFY2(menu->actionGeometry(action).height() >= 44, "too low for a finger");
         menu->setActiveAction(camera);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(!menu->isVisible());

@@ -1,0 +1,98 @@
+// Decoding a picture a person brings, from arbitrary bytes: the answer is a
+// picture that covers the area asked for or one of the problems, never a
+// crash, a hang or an allocation beyond the decoder's limit; and what the
+// header reader says agrees with the decoder.
+//
+// As in fuzz_png, a mutated PNG file has its chunk checksums mended after
+// most mutations, so that the checks behind them are reached too.
+
+#include "toolkit/crc32.h"
+#include "toolkit/userpicture.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+namespace {
+
+quint32 readBigEndian32(const uint8_t *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+void writeBigEndian32(uint8_t *p, quint32 value)
+{
+    p[0] = uint8_t(value >> 24);
+    p[1] = uint8_t(value >> 16);
+    p[2] = uint8_t(value >> 8);
+    p[3] = uint8_t(value);
+}
+
+void mendPngChecksums(uint8_t *data, size_t size)
+{
+    if (size < 8 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return;
+    size_t pos = 8;
+    while (size >= 12 && pos <= size - 12) {
+        const quint32 length = readBigEndian32(data + pos);
+        if (length > size - pos - 12)
+            return;
+        writeBigEndian32(data + pos + 8 + length,
+                         vz::crc32(QByteArrayView(data + pos + 4, qsizetype(length) + 4)));
+        pos += 12 + size_t(length);
+    }
+}
+
+// Small, and of another shape than most pictures, so that both the
+// reader's scaled decoding and the final scaling are reached.
+constexpr QSize kCover(48, 32);
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
+{
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 8 != 0)
+        mendPngChecksums(data, size);
+    return size;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    const QSize dimensions = vz::userPictureDimensions(bytes);
+    const vz::UserPicture picture = vz::decodeUserPicture(bytes, kCover);
+
+    if (dimensions.isValid() && (dimensions.width() <= 0 || dimensions.height() <= 0))
+        std::abort();
+    if (picture.problem != vz::UserPicture::Problem::None) {
+        if (!picture.image.isNull())
+            std::abort();
+        // A size is told only as the header gives it (or Qt's reading of
+        // its orientation, below).
+        if (picture.stored.isValid() && picture.stored != dimensions
+            && picture.stored != dimensions.transposed())
+            std::abort();
+        return 0;
+    }
+    // Qt's JPEG reader applies the EXIF orientation it reads; where it
+    // reads a malformed segment otherwise than the header reader (which
+    // follows its rules), the decoder tells the size Qt's reading gives.
+    const QImage &image = picture.image;
+    if (image.isNull() || (picture.stored != dimensions && picture.stored != dimensions.transposed()))
+        std::abort();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        std::abort();
+    // Never enlarged; covering the area as far as the picture can.
+    if (image.width() > picture.stored.width() || image.height() > picture.stored.height())
+        std::abort();
+    if (image.width() < std::min(kCover.width(), picture.stored.width())
+        || image.height() < std::min(kCover.height(), picture.stored.height()))
+        std::abort();
+    return 0;
+}
