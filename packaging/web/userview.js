@@ -393,6 +393,7 @@ async function showFile(file, generation) {
         problem = generation === view.generation && view.program ? 'damaged' : null;
     }
     bytes = null;
+    letBytesGo(program);
     if (generation !== view.generation || problem === null)
         return;
     if (problem === '') {
@@ -400,6 +401,17 @@ async function showFile(file, generation) {
         changed();
     } else {
         say(problem === 'too-large' ? tooLarge(size) : (MESSAGES[problem] || MESSAGES['damaged']));
+    }
+}
+
+// The program copies what it is handed through an embind method call
+// (Uint8Array.set), whose caller keeps the last argument it was given until
+// its next call: one more call, with nothing, lets the person's bytes go.
+function letBytesGo(program) {
+    try {
+        program.vizmoraPictureDimensions(new Uint8Array(0));
+    } catch (error) {
+        // An ended program holds nothing any more.
     }
 }
 

@@ -520,6 +520,18 @@ def check_private(view, server, files):
     for line in browser.messages():
         if "blob:" in line or any(name in line for name in files):
             raise Failure(f"the console says: {line}")
+    # The bytes of the files read are let go: no buffer of their size left
+    # once the garbage is collected.
+    browser.send("HeapProfiler.collectGarbage")
+    sizes = {os.path.getsize(files[name]) for name in ("upright.jpg", "cut.jpg", "photo.png", "photo.webp")}
+    snapshot = browser.heap_snapshot()
+    meta = snapshot["snapshot"]["meta"]
+    fields, nodes, strings = meta["node_fields"], snapshot["nodes"], snapshot["strings"]
+    size, name = fields.index("self_size"), fields.index("name")
+    kept = [nodes[i + size] for i in range(0, len(nodes), len(fields))
+            if nodes[i + size] in sizes and strings[nodes[i + name]].endswith("JSArrayBufferData")]
+    if kept:
+        raise Failure(f"the page still holds buffers of a chosen file's size: {kept}")
 
 
 def await_value(browser, expression):
