@@ -480,6 +480,10 @@ def check_camera(view, files, url, server):
     view.press("restart")
     wait_for("the program again, with its controls", lambda: view.main() and view.rect("view-camera"), 60)
 
+    # A photo into the program started again: what the page then holds of
+    # it is looked for next.
+    choose(view, files["upright.jpg"])
+    wait_for("a photo after the start again", lambda: view.shows("upright"), 5)
     check_private(view, server, files)
     check_phone_camera(view, url, files)
 
