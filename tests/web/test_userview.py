@@ -443,9 +443,12 @@ def check_camera(view, files, url, server):
         presses = ["view-camera", "view-photograph"] * 5 + (["view-camera"] if ending == "view-camera" else [])
         for id in presses:
             view.press(id)
-        time.sleep(1.5)
+        wanted = 1 if ending == "view-camera" else 0
+        wait_for(f"a storm ending with {ending}: {wanted} track live", lambda: browser.evaluate(LIVE_TRACKS) == wanted, 5)
+        # Longer than any held-back answer: a stream granted late is stopped too.
+        time.sleep(1.0)
         live = browser.evaluate(LIVE_TRACKS)
-        if live != (1 if ending == "view-camera" else 0):
+        if live != wanted:
             raise Failure(f"a storm ending with {ending}: {live} tracks live")
         if ending == "view-camera":
             wait_for("the storm's camera showing", lambda: moving(view, photograph), 5)
