@@ -49,7 +49,7 @@ add_custom_target(vizmora_site ALL
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/loader.js ${site_dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/boot.js ${CMAKE_CURRENT_LIST_DIR}/page.css
         ${CMAKE_CURRENT_LIST_DIR}/updates.js
-        ${CMAKE_CURRENT_LIST_DIR}/fit.js ${site_dir}/
+        ${CMAKE_CURRENT_LIST_DIR}/fit.js ${CMAKE_CURRENT_LIST_DIR}/userview.js ${site_dir}/
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${site_dir}/licenses/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${QT6_INSTALL_PREFIX}/licenses ${site_dir}/licenses/qt
     # A .txt name, so that the copyright list is compressed like the other

@@ -347,6 +347,15 @@
     element('screen').style.opacity = '0';
     whenWarningRead(() => element('screen').style.removeProperty('opacity'));
 
+    // The running program's instance for the page's other scripts
+    // (userview.js): window.vizmoraProgram, and a vizmora-program event on
+    // the document, detail {instance}, when it runs and (null) when it ends.
+    function announceProgram(instance) {
+        window.vizmoraProgram = instance;
+        document.dispatchEvent(new CustomEvent('vizmora-program', { detail: { instance } }));
+    }
+    window.vizmoraProgram = null;
+
     let compiled = null;
     let running = null;
     let runningInstance = null;
@@ -431,6 +440,7 @@
                         if (root.dataset.state !== 'running')
                             return;
                         setState('ended');
+                        announceProgram(null);
                         say(exit.code === 0 || (exit.code === undefined && !exit.crashed)
                             ? 'Vizmora Simulator has ended.'
                             : `Vizmora Simulator stopped (${exit.text || 'exit code ' + exit.code}).`);
@@ -442,6 +452,7 @@
             // and handed the event loop to the browser.
             if (root.dataset.state === 'running') {
                 runningInstance = instance;
+                announceProgram(instance);
                 loadFullFonts(instance);
             }
         } catch (error) {
