@@ -27,18 +27,6 @@ QString sizeLabel(const QSize &size)
         .arg(qApp->devicePixelRatio());
 }
 
-// Counts the paint events of a control.
-struct PaintCount : QObject
-{
-    int paints = 0;
-    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 struct PhoneForm
 {
     TForm1 form;

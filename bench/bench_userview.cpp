@@ -36,17 +36,6 @@ QString label(const QSize &screen, const QSize &frame)
         .arg(frame.height());
 }
 
-struct PaintCount : QObject
-{
-    int paints = 0;
-    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // The main window arranged for `screen` with the view over it and the
 // simulation at its largest stage, its ticks held back.
 struct ViewForm

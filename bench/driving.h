@@ -7,6 +7,9 @@
 #include "formsfixture.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
 
 // Starts the simulation and grows it to the largest stage, by the buttons.
 inline void runAtLargestStage(TForm1 &form)
@@ -15,3 +18,15 @@ inline void runAtLargestStage(TForm1 &form)
     for (int stage = 1; stage < 8; ++stage)
         form.findChild<QAbstractButton *>("SpeedButton1")->click();
 }
+
+// Counts the paint events of a control.
+struct PaintCount : QObject
+{
+    int paints = 0;
+    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};

@@ -6,7 +6,7 @@
 // As in fuzz_png, a mutated PNG file has its chunk checksums mended after
 // most mutations, so that the checks behind them are reached too.
 
-#include "toolkit/crc32.h"
+#include "pngchecksums.h"
 #include "toolkit/userpicture.h"
 
 #include <QImage>
@@ -20,32 +20,9 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
 namespace {
 
-quint32 readBigEndian32(const uint8_t *p)
+bool isPng(const uint8_t *data, size_t size)
 {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
-
-void writeBigEndian32(uint8_t *p, quint32 value)
-{
-    p[0] = uint8_t(value >> 24);
-    p[1] = uint8_t(value >> 16);
-    p[2] = uint8_t(value >> 8);
-    p[3] = uint8_t(value);
-}
-
-void mendPngChecksums(uint8_t *data, size_t size)
-{
-    if (size < 8 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0)
-        return;
-    size_t pos = 8;
-    while (size >= 12 && pos <= size - 12) {
-        const quint32 length = readBigEndian32(data + pos);
-        if (length > size - pos - 12)
-            return;
-        writeBigEndian32(data + pos + 8 + length,
-                         vz::crc32(QByteArrayView(data + pos + 4, qsizetype(length) + 4)));
-        pos += 12 + size_t(length);
-    }
+    return size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
 // Small, and of another shape than most pictures, so that both the
@@ -57,8 +34,8 @@ constexpr QSize kCover(48, 32);
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
 {
     size = LLVMFuzzerMutate(data, size, maxSize);
-    if (seed % 8 != 0)
-        mendPngChecksums(data, size);
+    if (seed % 8 != 0 && isPng(data, size))
+        fuzzing::mendPngChecksums(data, size);
     return size;
 }
 

@@ -54,17 +54,6 @@ int channelsOf(int colourType)
     }
 }
 
-bool depthAllowed(int colourType, int depth)
-{
-    switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
 
 bool acceptsType(QByteArray tag)
 {
@@ -83,6 +72,18 @@ QSize headerSize(const QByteArray &core)
 }
 
 } // namespace
+
+bool pngDepthAllowed(int colourType, int depth)
+{
+    switch (colourType) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
 
 QByteArray checkedPngCore(const QByteArray &png)
 {
@@ -123,7 +124,7 @@ QByteArray checkedPngCore(const QByteArray &png)
             const int colourType = static_cast<unsigned char>(body[9]);
             if (width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
                 fail("unsupported image size");
-            if (!depthAllowed(colourType, depth) || body[10] != 0 || body[11] != 0
+            if (!pngDepthAllowed(colourType, depth) || body[10] != 0 || body[11] != 0
                 || (body[12] != 0 && body[12] != 1))
                 fail("unsupported image format");
             const quint64 rowBytes = (quint64(width) * channelsOf(colourType) * depth + 7) / 8;

@@ -7,6 +7,11 @@ namespace vz {
 
 class ResourceStore;
 
+// Whether PNG allows the bit depth `depth` for the colour type `colourType`
+// (greyscale 0, truecolour 2, palette 3, greyscale with alpha 4, truecolour
+// with alpha 6).
+bool pngDepthAllowed(int colourType, int depth);
+
 // A picture decoded from a PNG file: 32 bits per pixel with straight 8-bit
 // alpha, the samples exactly as stored (no gamma, no colour-space
 // conversion). A new image is empty (0 x 0). The picture is held

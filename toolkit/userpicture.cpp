@@ -1,6 +1,7 @@
 #include "userpicture.h"
 
 #include "crc32.h"
+#include "pngimage.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -168,18 +169,6 @@ struct PngHeader {
     int bitDepth = 0;
     int colourType = 0;
 };
-
-bool pngDepthAllowed(int colourType, int depth)
-{
-    switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
 
 // The header chunk, which must come first, whole and with its checksum.
 std::optional<PngHeader> pngHeader(const Bytes &b)

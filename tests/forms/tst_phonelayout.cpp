@@ -175,10 +175,8 @@ private:
 
     void makeWindow()
     {
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
         // Ticks are driven by the tests themselves.
-        form->Timer1->blockSignals(true);
+        form = makeMainWindow(Ticks::Held);
         layout = new PhoneLayout(form.get(), Formabout, Formhelp);
         layout->setFullScreenOffered(true);
         form->show();

@@ -187,9 +187,7 @@ private:
 
     void makeWindow()
     {
-        AuraLevel = 0;
-        form = std::make_unique<TForm1>();
-        form->Timer1->blockSignals(true);
+        form = makeMainWindow(Ticks::Held);
         layout = new PhoneLayout(form.get(), Formabout, Formhelp);
         layout->setFullScreenOffered(true);
         // As in the page: the view exists before the first arrangement.
