@@ -34,16 +34,21 @@ in the page gets under.
 WebAssembly's compiling and instantiating ended (the page's calls of
 WebAssembly.compileStreaming, compile and instantiate, watched) and when
 Qt's first window element appeared and when the main window showed.
+--profile FOLDER keeps a CPU profile of every first visit there (DevTools'
+Profiler, 200 us sampling; open the .cpuprofile files in DevTools' Performance
+panel); a build linked with --profiling-funcs names the WebAssembly's
+functions in it.
 
 Usage: web-load.py SITE_FOLDER [--runs N] [--speeds fast,slow] [--cpu 4,1]
                    [--kinds first,repeat,offline,update] [--no-phone] [--no-https]
-                   [--waterfall]
+                   [--waterfall] [--profile FOLDER]
 --no-phone --no-https --cpu 1 --kinds first,repeat,update,offline measures as
 this script did before the phone's terms: a desktop page over http.
 This is a measurement, not a test: it judges nothing.
 """
 
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -147,8 +152,9 @@ def visit(browser, url, timeout=TIMEOUT):
 class Setup:
     """How a set of visits is made: speed, processor, phone, https."""
 
-    def __init__(self, speed, cpu, phone, tls):
+    def __init__(self, speed, cpu, phone, tls, profile=None):
         self.speed, self.cpu, self.phone, self.tls = speed, cpu, phone, tls
+        self.profile = profile  # a file to keep the first visit's CPU profile in
 
     def label(self):
         cpu = f"cpu /{self.cpu:g}" if self.cpu != 1 else "cpu as is"
@@ -172,7 +178,14 @@ def run_kind(site, setup, kind, scratch, next_release):
         browser.send("Page.addScriptToEvaluateOnNewDocument", source=WATCH)
         emulate(browser, setup)
         throttle(browser, setup.speed)
+        if setup.profile:
+            browser.send("Profiler.enable")
+            browser.send("Profiler.setSamplingInterval", interval=200)
+            browser.send("Profiler.start")
         first = visit(browser, server.url)
+        if setup.profile:
+            with open(setup.profile, "w") as file:
+                json.dump(browser.send("Profiler.stop")["profile"], file)
         outcome.update(time=first, arrived=visit.arrived, marks=visit.marks)
         if kind == "first" or first is None:
             return outcome
@@ -240,6 +253,8 @@ def main():
                         help="serve over https with a certificate made for the run (default)")
     parser.add_argument("--waterfall", action="store_true",
                         help="print what arrived when in every first visit")
+    parser.add_argument("--profile", metavar="FOLDER",
+                        help="keep a CPU profile of every first visit in FOLDER")
     options = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="vizmora-load-")
     next_release = make_release(options.site, os.path.join(scratch, "next"), "99.0.0.0-bench")
@@ -256,10 +271,16 @@ def main():
     for speed_name in options.speeds.split(","):
         speed = SPEEDS[speed_name]
         for cpu in (float(c) for c in options.cpu.split(",")):
-            setup = Setup(speed, cpu, options.phone, tls)
             for kind in options.kinds.split(","):
-                outcomes = [run_kind(options.site, setup, kind, scratch, next_release)
-                            for _ in range(options.runs)]
+                outcomes = []
+                for number in range(1, options.runs + 1):
+                    profile = None
+                    if options.profile and kind == "first":
+                        os.makedirs(options.profile, exist_ok=True)
+                        profile = os.path.join(options.profile,
+                                               f"{speed_name}-cpu{cpu:g}-{number}.cpuprofile")
+                    setup = Setup(speed, cpu, options.phone, tls, profile)
+                    outcomes.append(run_kind(options.site, setup, kind, scratch, next_release))
                 times = [o["time"] for o in outcomes]
                 shown = [t for t in times if t is not None]
                 runs = ", ".join("never" if t is None else f"{t / 1000:.2f}" for t in times)
