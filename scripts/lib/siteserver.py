@@ -23,17 +23,26 @@ Use from Python (sys.path holding this folder):
     server.requests     # what was asked for: path, status, encoding, bytes sent,
                         # time (time.monotonic())
     server.stop()       # closes every connection: later requests fail
+    siteserver.start(folder, tls=(certificate, key))   # https://127.0.0.1:PORT/
+    certificate, key, spki = siteserver.make_certificate(folder)
+                        # a certificate of its own for 127.0.0.1 (openssl),
+                        # and its SPKI hash for Chromium's
+                        # --ignore-certificate-errors-spki-list
 
 From the shell: siteserver.py FOLDER [PORT]
 """
 
+import base64
 import email.utils
+import hashlib
 import http.server
 import mimetypes
 import os
 import re
 import select
 import socket
+import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -248,7 +257,11 @@ class SiteServer(http.server.ThreadingHTTPServer):
     block_on_close = False
     request_queue_size = 64
 
-    def __init__(self, folder, port, faults):
+    def __init__(self, folder, port, faults, tls=None):
+        self.tls = None
+        if tls:
+            self.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            self.tls.load_cert_chain(*tls)
         self.site = os.path.realpath(folder)
         self.stopping = threading.Event()
         self.lock = threading.Lock()
@@ -258,7 +271,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.policy = POLICY
         self.set_faults(faults)
         super().__init__(("127.0.0.1", port), Handler)
-        self.url = f"http://127.0.0.1:{self.server_address[1]}/"
+        self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.server_address[1]}/"
         self.thread = None
 
     def set_faults(self, faults):
@@ -278,6 +291,32 @@ class SiteServer(http.server.ThreadingHTTPServer):
         with self.lock:
             self.connections.add(request)
         super().process_request(request, client_address)
+
+    def finish_request(self, request, client_address):
+        if not self.tls:
+            return super().finish_request(request, client_address)
+        # The handshake in the connection's own thread, so that a slow one
+        # holds up no other.
+        try:
+            request.settimeout(30)
+            secure = self.tls.wrap_socket(request, server_side=True)
+            secure.settimeout(None)
+        except (ssl.SSLError, OSError):
+            return None
+        with self.lock:
+            self.connections.discard(request)
+            self.connections.add(secure)
+        try:
+            super().finish_request(secure, client_address)
+        finally:
+            with self.lock:
+                self.connections.discard(secure)
+            try:
+                secure.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            secure.close()
+        return None
 
     def shutdown_request(self, request):
         with self.lock:
@@ -306,10 +345,28 @@ class SiteServer(http.server.ThreadingHTTPServer):
             self.thread.join(5)
 
 
-def start(folder, port=0, faults=None):
+def make_certificate(folder):
+    """A self-signed certificate for 127.0.0.1 and its key, made with
+    openssl into folder; returns their paths and the base64 SHA-256 of the
+    certificate's public key (what --ignore-certificate-errors-spki-list
+    takes)."""
+    certificate = os.path.join(folder, "certificate.pem")
+    key = os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    public = subprocess.run(["openssl", "x509", "-in", certificate, "-noout", "-pubkey"],
+                            check=True, capture_output=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=public,
+                         check=True, capture_output=True).stdout
+    return certificate, key, base64.b64encode(hashlib.sha256(der).digest()).decode()
+
+
+def start(folder, port=0, faults=None, tls=None):
     """Serves folder in a daemon thread; returns the server (url, stop(),
-    set_faults())."""
-    server = SiteServer(folder, port, faults)
+    set_faults()). With tls, (certificate file, key file): over https."""
+    server = SiteServer(folder, port, faults, tls)
     server.thread = threading.Thread(target=server.serve_forever, daemon=True)
     server.thread.start()
     return server
