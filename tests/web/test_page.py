@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageChops
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402  (first: it finds siteserver)
@@ -469,12 +469,28 @@ def warning_session(browser, url, shots, size):
     phone.press(*test_mobile.middle(found["Start Simulation"]))
     test_mobile.wait_for(f"{size}: Start shows the blind spot",
                          lambda: test_mobile.frame_coloured(browser.screenshot(*area)), 10)
-    def coloured():
-        """How many pixels of the picture show a colour of the cycle."""
-        return sum(n for n, c in browser.screenshot(*area).getcolors(1 << 22) if test_mobile.frame_colour(c))
-    spot = coloured()
+    def extent():
+        """The area of the box around the picture's pixels in a colour of the
+        cycle (as test_mobile.frame_colour() tells one): the first stage's
+        arc spans far more than the blind spot, though its thin line holds
+        not many more pixels."""
+        image = browser.screenshot(*area).convert("RGB")
+        near = lambda v: 255 if v <= 48 else 0  # noqa: E731
+        boxes = []
+        for pure in test_mobile.FRAME_COLOURS:
+            channels = ImageChops.difference(image, Image.new("RGB", image.size, pure)).split()
+            red, green, blue = (channel.point(near) for channel in channels)
+            box = ImageChops.multiply(ImageChops.multiply(red, green), blue).getbbox()
+            if box:
+                boxes.append(box)
+        if not boxes:
+            return 0
+        return ((max(b[2] for b in boxes) - min(b[0] for b in boxes))
+                * (max(b[3] for b in boxes) - min(b[1] for b in boxes)))
+    spot = extent()
     phone.press(*test_mobile.middle(found["Increase Aura"]))
-    test_mobile.wait_for(f"{size}: + grows the disturbance from {spot} pixels", lambda: coloured() > 2 * spot, 5)
+    test_mobile.wait_for(f"{size}: + grows the disturbance from a box of {spot} pixels",
+                         lambda: extent() > 2 * spot, 5)
     phone.press(*test_mobile.middle(found["Stop Simulation"]))
     test_mobile.wait_for(f"{size}: Stop clears the picture",
                          lambda: test_mobile.frame_coloured(browser.screenshot(*area)) is None, 5)
